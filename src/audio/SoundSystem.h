@@ -1,0 +1,82 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+// One loaded effect; the chunk belongs to the SoundCache.
+struct SoundRef {
+    Mix_Chunk* chunk = nullptr;
+};
+
+// Program-wide: every effect file of ./data/sounds/ is loaded at most once per run.
+class SoundCache {
+public:
+    static constexpr const char* directory = "./data/sounds/";
+
+    SoundCache() = default;
+    ~SoundCache();
+    SoundCache(const SoundCache&) = delete;
+    SoundCache& operator=(const SoundCache&) = delete;
+
+    // fileName may be null. None when the file cannot be loaded (tried again next time).
+    Mix_Chunk* getChunk(const char* fileName);
+
+private:
+    std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+extern SoundCache soundCache;
+
+// Requests an effect for this frame; ref may be null (played as a warning).
+void queueSound(const SoundRef* ref);
+// Number of effects waiting to be played.
+size_t queuedSoundCount();
+
+// An object's table from action name to effect.
+class SoundSet {
+public:
+    SoundSet() = default;
+    SoundSet(const SoundSet&) = delete;
+    SoundSet& operator=(const SoundSet&) = delete;
+
+    void add(const std::string& action, const std::string& fileName);
+    // The effect of that action, or null.
+    const SoundRef* get(const std::string& action) const;
+    void copyFrom(const SoundSet& other);
+    std::string toXml() const;
+
+    const std::map<std::string, std::string>& files() const { return files_; }
+
+private:
+    std::map<std::string, std::unique_ptr<SoundRef>> sounds_;
+    std::map<std::string, std::string> files_;
+};
+
+// The audio device, the on/off setting and the current music.
+class SoundSystem {
+public:
+    SoundSystem() = default;
+    ~SoundSystem() = default;
+    SoundSystem(const SoundSystem&) = delete;
+    SoundSystem& operator=(const SoundSystem&) = delete;
+
+    static bool openAudio(int frequency, uint16_t format, int channels, int chunkSize);
+    void setEnabled(int32_t value) { enabled_ = value; }
+    int32_t enabled() const { return enabled_; }
+    // fileName may be null (nothing happens).
+    void loadMusic(const char* fileName);
+    void playMusic();
+    void playQueued();
+
+    bool hasMusic() const { return music_ != nullptr; }
+
+private:
+    Mix_Music* music_ = nullptr;
+    int32_t enabled_ = 1;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+// The process-wide cache of images loaded from ./data/images/, converted to the
+// display format with alpha. Needs the video mode to be set before load.
+class ImageCache {
+public:
+    static constexpr const char* directory = "./data/images/";
+
+    ImageCache() = default;
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // name: relative to the images directory, or null. A remembered image is
+    // owned by the cache; an image loaded without remembering belongs to the caller.
+    SDL_Surface* load(const char* name, bool remember);
+    // The name a remembered image was loaded under; none for other images.
+    std::optional<std::string> nameOf(const SDL_Surface* image) const;
+
+private:
+    std::map<std::string, SDL_Surface*> byName_;
+    std::map<const SDL_Surface*, std::string> byImage_;
+};
+
+extern ImageCache imageCache;

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A cursor over a parsed XML document: find elements by name among the siblings
+// of the current depth, descend into one and come back, read texts and attributes.
+class XmlReader {
+public:
+    XmlReader() = default;
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // Parses the file (no network, no external entities or DTDs) and places the
+    // cursor before the first child of the root, which must be named rootName.
+    bool open(const std::string& fileName, const std::string& rootName);
+    bool find(const std::string& name);
+    void rewind();
+    // The element's text, trimmed of white space; none when it has no text.
+    std::optional<std::string> text() const;
+    // The attribute's value as written; none when the attribute is absent.
+    std::optional<std::string> attribute(const std::string& name) const;
+    bool enter();
+    void leave();
+
+private:
+    struct Position {
+        xmlNodePtr current;
+        xmlNodePtr first;
+        bool visited;
+    };
+
+    std::vector<Position> savedPositions_;
+    xmlDocPtr document_ = nullptr;
+    xmlNodePtr current_ = nullptr;
+    xmlNodePtr first_ = nullptr;
+    // False right after open, enter and rewind: the cursor stands on the first
+    // node without having found it, so find must not skip that node.
+    bool visited_ = false;
+};
+
+// Attributes of a tag, written in the map's (byte-wise) name order.
+using AttributeList = std::map<std::string, std::string>;
+
+enum class TagKind { Open = 0, Close = 1, Empty = 2 };
+
+// Builds one tag in the saved-file form: attributes as  name = "value"  with
+// values escaped, an optional line feed at the end.
+std::string xmlTag(const std::string& name, const AttributeList* attributes, TagKind kind,
+                   bool newline);
+
+// Replaces & < > and " by XML's predefined entity references, so that text and
+// attribute values read back exactly as they were.
+std::string xmlEscape(const std::string& text);
+
+// A standard-I/O stream for writing saved files.
+class TextFile {
+public:
+    TextFile() = default;
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    bool open(const std::string& fileName, const char* mode = "r");
+    bool writeLine(const std::string& text);
+    bool write(const std::string& text);
+    // True when the stream was closed without a write error.
+    bool close();
+
+private:
+    FILE* stream_ = nullptr;
+};

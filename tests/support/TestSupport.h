@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh temporary directory that is also the working directory while the
+// object lives; the game's data paths are relative to it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Writes a file below the directory, creating missing parent directories.
+    void write(const std::string& relativePath, const std::string& content) const;
+    // Writes a solid-colour RGBA PNG (0xRRGGBBAA) below the directory.
+    void writeImage(const std::string& relativePath, int width, int height,
+                    uint32_t rgba) const;
+    std::string read(const std::string& relativePath) const;
+    // Copies a file of the source tree (relative to its top) into the directory.
+    void copyFromSource(const std::string& sourcePath, const std::string& relativePath) const;
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Sets SDL's 640x480 16-bit video mode on the dummy driver once per process,
+// so that images can be converted to the display format.
+SDL_Surface* ensureVideo();
+
+// The pixel of a surface as 0xRRGGBB.
+uint32_t pixelAt(SDL_Surface* surface, int x, int y);
+
+// Path of a file in the source tree.
+std::string sourcePath(const std::string& relative);
+
+struct ProcessResult {
+    int status = -1;  // exit status, or -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with arguments in a working directory, with SDL's dummy drivers.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory);

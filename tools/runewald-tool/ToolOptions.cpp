@@ -1,0 +1,1 @@
+// Shared helpers of the tool's commands are added here.
