@@ -62,7 +62,7 @@ private:
 class SoundSystem {
 public:
     SoundSystem() = default;
-    ~SoundSystem() = default;
+    ~SoundSystem();
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 
