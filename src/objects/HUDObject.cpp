@@ -1,0 +1,10 @@
+#include "objects/HUDObject.h"
+
+#include "core/Screen.h"
+
+void HUDObject::draw(Screen& screen, int x, int y)
+{
+    if (animations_.currentImage() == nullptr)
+        return;
+    screen.blit(animations_.currentImageSlot(), x, y);
+}

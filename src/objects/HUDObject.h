@@ -1,0 +1,12 @@
+#pragma once
+
+#include "objects/BaseObject.h"
+
+// An object drawn at screen pixels, without camera or display factor.
+class HUDObject : public BaseObject {
+public:
+    HUDObject() = default;
+
+    // x, y: screen pixels. Nothing is drawn without a current image.
+    void draw(Screen& screen, int x, int y) override;
+};

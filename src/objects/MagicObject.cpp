@@ -1,0 +1,25 @@
+#include "objects/MagicObject.h"
+
+MagicObject::MagicObject() : magic_(*this) {}
+
+void MagicObject::draw(Screen& screen, int cameraX, int cameraY)
+{
+    if (!hasProperty("dying"))
+        magic_.drawRunes(screen, cameraX, cameraY);
+    BaseObject::draw(screen, cameraX, cameraY);
+}
+
+void MagicObject::copyFrom(const BaseObject& source)
+{
+    BaseObject::copyFrom(source);
+    // Only a magic template has runes to hand on.
+    const auto* magicSource = dynamic_cast<const MagicObject*>(&source);
+    if (magicSource != nullptr)
+        magic_.copyFrom(magicSource->magic_);
+    name_ = source.name();
+}
+
+void MagicObject::attack()
+{
+    magic_.cast();
+}

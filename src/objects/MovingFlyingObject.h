@@ -1,0 +1,9 @@
+#pragma once
+
+#include "objects/MovingObject.h"
+
+// Flies its route and bounces off walls, floors and ceilings.
+class MovingFlyingObject : public MovingObject {
+public:
+    MovingFlyingObject() = default;
+};

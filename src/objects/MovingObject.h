@@ -1,0 +1,44 @@
+#pragma once
+
+#include "objects/BaseObject.h"
+
+#include <cstdint>
+#include <vector>
+
+// One stretch of a route.
+struct RoutePoint {
+    int32_t ticks = 0;       // frames the stretch lasts
+    double speed = 0.0;      // world units per frame
+    double direction = 0.0;  // radians; 0 points right, a quarter turn points down
+};
+
+// An object that follows a looping route and answers its contacts. Only its
+// subclasses are made.
+class MovingObject : public BaseObject {
+public:
+    // Appends a point; the direction is given in degrees.
+    void addRoutePoint(double speed, double degrees, int32_t ticks);
+    // The base reset, and the route starts over.
+    void resetToStart() override;
+    // As a level object the element also holds the route.
+    std::string toXml(bool asLevelObject) const override;
+
+    const std::vector<RoutePoint>& route() const { return route_; }
+    int32_t ticksLeft() const { return ticksLeft_; }
+    int32_t routeIndex() const { return routeIndex_; }
+    int32_t touchedAbove() const { return touchedAbove_; }
+    int32_t touchedBelow() const { return touchedBelow_; }
+    int32_t touchedLeft() const { return touchedLeft_; }
+    int32_t touchedRight() const { return touchedRight_; }
+
+protected:
+    MovingObject() = default;
+
+    std::vector<RoutePoint> route_;
+    int32_t ticksLeft_ = 0;   // frames left on the current stretch; 0: the next point is due
+    int32_t routeIndex_ = 0;  // the next point to take
+    int32_t touchedAbove_ = 0;
+    int32_t touchedBelow_ = 0;
+    int32_t touchedLeft_ = 0;
+    int32_t touchedRight_ = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "objects/BaseObject.h"
+
+#include <memory>
+#include <string>
+
+// Where an object is being made: a template of the game configuration, a
+// template of a level file, a level's "levelobject", or a spawn request.
+enum class CreationPath { GlobalTemplate, LevelTemplate, LevelObject, Spawn };
+
+// A new object of the class the word names, or null when that path does not
+// accept the word (callers write their own message). Comparisons are exact.
+std::unique_ptr<BaseObject> createObject(const std::string& classWord, CreationPath path);
+bool isAcceptedClassWord(const std::string& classWord, CreationPath path);

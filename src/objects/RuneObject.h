@@ -1,0 +1,11 @@
+#pragma once
+
+#include "objects/BaseObject.h"
+
+// One rune of a magic store's ring. Its position is the centre of its image.
+class RuneObject : public BaseObject {
+public:
+    RuneObject() = default;
+
+    void draw(Screen& screen, int cameraX, int cameraY) override;
+};
