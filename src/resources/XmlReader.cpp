@@ -1,0 +1,240 @@
+#include "resources/XmlReader.h"
+
+#include <libxml/parser.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Only elements take part in the walk: an entity reference or processing
+// instruction that happened to carry an element's name must not be found or
+// entered (an entity reference's children lead into the document type).
+bool isElement(const xmlNode* node) { return node && node->type == XML_ELEMENT_NODE; }
+
+bool hasName(const xmlNode* node, const std::string& name)
+{
+    return isElement(node) && node->name &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), name.c_str()) == 0;
+}
+
+// libxml2's own reports; the reader writes its one line for every failure.
+void ignoreXmlError(void*, xmlErrorPtr) {}
+
+std::string takeXmlString(xmlChar* text)
+{
+    std::string result(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return result;
+}
+
+}  // namespace
+
+XmlReader::~XmlReader()
+{
+    if (document_) {
+        xmlFreeDoc(document_);
+    }
+}
+
+bool XmlReader::open(const std::string& fileName, const std::string& rootName)
+{
+    if (document_) {
+        xmlFreeDoc(document_);
+        document_ = nullptr;
+    }
+    savedPositions_.clear();
+    current_ = nullptr;
+    first_ = nullptr;
+    visited_ = false;
+
+    // No network, no external DTD and no substituted entities, so a data file
+    // cannot pull other files into the game. libxml2's own reports are silenced
+    // on this context; the options alone come too late for the file's opening.
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context) {
+        std::fprintf(stderr, "Level file not parsed successfully.\n");
+        return false;
+    }
+    context->sax->serror = ignoreXmlError;
+    xmlDocPtr document = xmlCtxtReadFile(context, fileName.c_str(), nullptr,
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeParserCtxt(context);
+    if (!document) {
+        std::fprintf(stderr, "Level file not parsed successfully.\n");
+        return false;
+    }
+    xmlNodePtr root = xmlDocGetRootElement(document);
+    if (!root) {
+        std::fprintf(stderr, "empty document\n");
+        xmlFreeDoc(document);
+        return false;
+    }
+    if (!hasName(root, rootName)) {
+        std::fprintf(stderr, "Sorry, this is not a valid %s file\n", rootName.c_str());
+        xmlFreeDoc(document);
+        return false;
+    }
+    document_ = document;
+    current_ = root->children;
+    first_ = root->children;
+    return true;
+}
+
+bool XmlReader::find(const std::string& name)
+{
+    if (!document_) {
+        return false;
+    }
+    xmlNodePtr start = (visited_ && hasName(current_, name)) ? current_->next : first_;
+    for (xmlNodePtr node = start; node; node = node->next) {
+        if (hasName(node, name)) {
+            current_ = node;
+            visited_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void XmlReader::rewind()
+{
+    current_ = first_;
+    visited_ = false;
+}
+
+std::optional<std::string> XmlReader::text() const
+{
+    if (!document_ || !isElement(current_) || !current_->children) {
+        return std::nullopt;
+    }
+    xmlChar* raw = xmlNodeListGetString(document_, current_->children, 1);
+    if (!raw) {
+        return std::nullopt;
+    }
+    std::string content = takeXmlString(raw);
+    size_t begin = 0;
+    while (begin < content.size() && isXmlSpace(content[begin])) {
+        ++begin;
+    }
+    size_t end = content.size();
+    while (end > begin && isXmlSpace(content[end - 1])) {
+        --end;
+    }
+    return content.substr(begin, end - begin);
+}
+
+std::optional<std::string> XmlReader::attribute(const std::string& name) const
+{
+    if (!document_ || !isElement(current_)) {
+        return std::nullopt;
+    }
+    xmlChar* raw = xmlGetProp(current_, reinterpret_cast<const xmlChar*>(name.c_str()));
+    if (!raw) {
+        return std::nullopt;
+    }
+    return takeXmlString(raw);
+}
+
+bool XmlReader::enter()
+{
+    if (!document_ || !isElement(current_) || !current_->children) {
+        return false;
+    }
+    savedPositions_.push_back(Position{current_, first_, visited_});
+    current_ = current_->children;
+    first_ = current_;
+    visited_ = false;
+    return true;
+}
+
+void XmlReader::leave()
+{
+    if (savedPositions_.empty()) {
+        return;
+    }
+    const Position& saved = savedPositions_.back();
+    current_ = saved.current;
+    first_ = saved.first;
+    visited_ = saved.visited;
+    savedPositions_.pop_back();
+}
+
+std::string xmlTag(const std::string& name, const AttributeList* attributes, TagKind kind,
+                   bool newline)
+{
+    std::string tag = kind == TagKind::Close ? "</" : "<";
+    tag += name;
+    if (attributes) {
+        for (const auto& [attributeName, value] : *attributes) {
+            tag += ' ';
+            tag += attributeName;
+            tag += " = \"";
+            tag += xmlEscape(value);
+            tag += '"';
+        }
+    }
+    tag += kind == TagKind::Empty ? "/>" : ">";
+    if (newline) {
+        tag += '\n';
+    }
+    return tag;
+}
+
+std::string xmlEscape(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
+
+TextFile::~TextFile() { close(); }
+
+bool TextFile::open(const std::string& fileName, const char* mode)
+{
+    close();
+    stream_ = std::fopen(fileName.c_str(), mode ? mode : "r");
+    return stream_ != nullptr;
+}
+
+bool TextFile::writeLine(const std::string& text)
+{
+    return write(text) && std::fputc('\n', stream_) != EOF;
+}
+
+bool TextFile::write(const std::string& text)
+{
+    if (!stream_) {
+        return false;
+    }
+    return std::fwrite(text.data(), 1, text.size(), stream_) == text.size();
+}
+
+bool TextFile::close()
+{
+    if (!stream_) {
+        return true;
+    }
+    // A buffered write can fail only when the data is flushed, so the error
+    // flag and fclose's own result together tell whether everything arrived.
+    bool clean = !std::ferror(stream_);
+    if (std::fclose(stream_) != 0) {
+        clean = false;
+    }
+    stream_ = nullptr;
+    return clean;
+}
