@@ -1,1 +1,51 @@
-int main() { return 0; }
+#include "RunCommand.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const std::vector<std::string>& arguments);
+};
+
+const Command commands[] = {
+    {"run", "run the game headless from an input script, with traces and shots", runCommand},
+};
+
+void printUsage(FILE* out)
+{
+    fprintf(out, "usage: runewald-tool COMMAND [options]\n\ncommands:\n");
+    for (const Command& command : commands) {
+        fprintf(out, "  %-6s %s\n", command.name, command.summary);
+    }
+    fprintf(out, "  %-6s %s\n", "help", "show this help");
+    fprintf(out, "\n%s", runUsage().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printUsage(stderr);
+        return exitUsage;
+    }
+    std::string name = argv[1];
+    if (name == "help" || name == "--help") {
+        printUsage(stdout);
+        return exitSuccess;
+    }
+    std::vector<std::string> arguments(argv + 2, argv + argc);
+    for (const Command& command : commands) {
+        if (name == command.name) {
+            return command.run(arguments);
+        }
+    }
+    fprintf(stderr, "runewald-tool: unknown command '%s' (try 'runewald-tool help')\n",
+            name.c_str());
+    return exitUsage;
+}

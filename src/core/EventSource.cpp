@@ -1,0 +1,6 @@
+#include "core/EventSource.h"
+
+bool SdlEventSource::next(SDL_Event& event)
+{
+    return SDL_PollEvent(&event) != 0;
+}

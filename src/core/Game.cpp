@@ -1,0 +1,159 @@
+#include "core/Game.h"
+
+#include "core/CommandLine.h"
+
+#include <cstdio>
+
+namespace {
+
+// The mixer's device: 22050 samples per second, signed 16-bit little-endian
+// (AUDIO_S16LSB), mono, chunks of 1024 samples.
+constexpr int audioFrequency = 22050;
+constexpr uint16_t audioFormat = 0x8010;
+constexpr int audioChannels = 1;
+constexpr int audioChunkSize = 1024;
+
+}  // namespace
+
+Game::Game() : joystick_(&sdlJoystick_) {}
+
+bool Game::init()
+{
+    if (!screen_.init()) {
+        return false;
+    }
+    if (!SoundSystem::openAudio(audioFrequency, audioFormat, audioChannels, audioChunkSize)) {
+        // The game runs silently.
+        sound_.setEnabled(0);
+    }
+    fprintf(stderr, "Loading global templates\n");
+    if (!loadConfig("game.xml")) {
+        return false;
+    }
+    // The level starts out null here, once it is a member.
+    setDefaultKeyBindings();
+    // The GameMenu builds its pages here, with keyBindings_ for the controls page.
+    mode_ = GameMode::Menu;
+    quitRequested_ = 0;
+    gameStarted_ = 0;
+    return true;
+}
+
+void Game::setDefaultKeyBindings()
+{
+    keyBindings_["climb up"] = SDLK_w;
+    keyBindings_["climb down"] = SDLK_s;
+    keyBindings_["left"] = SDLK_a;
+    keyBindings_["right"] = SDLK_d;
+    keyBindings_["jump"] = SDLK_SPACE;
+    keyBindings_["attack"] = SDLK_PERIOD;
+    keyBindings_["scroll"] = SDLK_COMMA;
+}
+
+bool Game::addLevelFile(const char* name)
+{
+    if (!name) {
+        return false;
+    }
+    levelFiles_.push_back(name);
+    return true;
+}
+
+bool Game::changeMode(const std::string& request)
+{
+    // The mode and flags change before the work that can fail; callers end the
+    // main loop when a request fails.
+    if (request == "pause") {
+        mode_ = GameMode::Menu;
+        // The menu shows its "pause" page, once there is a menu.
+        return true;
+    }
+    if (request == "intro") {
+        gameStarted_ = 0;
+        mode_ = GameMode::Menu;
+        // The menu shows its "start page" and its music starts, once there is a menu.
+        return true;
+    }
+    if (request == "continue") {
+        mode_ = GameMode::Playing;
+        return true;
+    }
+    if (request == "start game") {
+        gameStarted_ = 1;
+        mode_ = GameMode::Playing;
+        return loadLevel(0);
+    }
+    if (request == "editor") {
+        mode_ = GameMode::Editor;
+        return openEditor();
+    }
+    return true;
+}
+
+bool Game::openEditor()
+{
+    // The level editor opens editorFile_ with the global templates and builds its
+    // object panel; until it exists there is nothing to open.
+    return false;
+}
+
+bool Game::loadLevel(uint32_t index)
+{
+    if (index >= levelFiles_.size()) {
+        return false;
+    }
+    return loadLevelFile(index);
+}
+
+bool Game::loadLevelFile(uint32_t)
+{
+    // A new Level replaces the current one and loads levelFiles_[index] with the
+    // global templates; until levels exist none can be loaded.
+    return false;
+}
+
+bool Game::start(const std::vector<std::string>& arguments)
+{
+    std::optional<std::string> editorFile = editorFileFromArguments(arguments);
+    if (editorFile) {
+        setEditorFile(*editorFile);
+        return changeMode("editor");
+    }
+    return changeMode("intro");
+}
+
+void Game::run(FrameObserver* observer)
+{
+    for (uint64_t frame = 0; !quitRequested_; ++frame) {
+        if (observer) {
+            observer->beforeFrame(frame);
+        }
+        // The mode is read anew before every frame, so a frame that changes it
+        // hands over to the other frame procedure at the next iteration.
+        bool goOn;
+        switch (mode_) {
+        case GameMode::Playing:
+            goOn = levelFrame();
+            break;
+        case GameMode::Editor:
+            goOn = editorFrame();
+            break;
+        default:
+            goOn = menuFrame();
+            break;
+        }
+        if (observer && !observer->afterFrame(frame)) {
+            return;
+        }
+        if (!goOn) {
+            return;
+        }
+    }
+}
+
+void Game::setPlatform(EventSource* events, Joystick* joystick, FrameClock* clock)
+{
+    input_.setEventSource(events);
+    joystick_ = joystick ? joystick : &sdlJoystick_;
+    screen_.setClock(clock);
+}

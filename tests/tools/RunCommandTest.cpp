@@ -1,0 +1,135 @@
+#include "support/TestSupport.h"
+
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// A scratch directory with a minimal game.xml for runs of the tool.
+class ToolRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        scratch.write("game.xml", "<game><blocksize>32</blocksize><tilesize>32</tilesize></game>");
+    }
+
+    ProcessResult run(const std::vector<std::string>& arguments)
+    {
+        return runProcess(RUNEWALD_TOOL_PATH, arguments, scratch.path());
+    }
+
+    std::vector<std::string> lines(const std::string& file)
+    {
+        std::istringstream in(scratch.read(file));
+        std::vector<std::string> result;
+        for (std::string line; std::getline(in, line);) {
+            result.push_back(line);
+        }
+        return result;
+    }
+
+    ScratchDir scratch;
+};
+
+}  // namespace
+
+TEST_F(ToolRun, EscapeAtFrameThreeEndsTheGameAfterFourFrames)
+{
+    scratch.write("escape.txt", "# leave from the start page\n3 key down 27\n");
+    ProcessResult result = run({"run", "--input", "escape.txt", "--trace", "trace.jsonl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 4u) << scratch.read("trace.jsonl");
+    EXPECT_EQ(trace[0], "{\"frame\":0,\"mode\":\"Menu\",\"quit\":false,\"started\":false}");
+    EXPECT_EQ(trace[3], "{\"frame\":3,\"mode\":\"Menu\",\"quit\":true,\"started\":false}");
+}
+
+TEST_F(ToolRun, SameScriptGivesTheSameTrace)
+{
+    scratch.write("script.txt",
+                  "0 mouse move 100 100\n1 key down 282\n2 key up 282\n4 joy down 8\n");
+    ProcessResult first = run({"run", "--input", "script.txt", "--trace", "one.jsonl",
+                               "--frames", "20"});
+    ProcessResult second = run({"run", "--input", "script.txt", "--trace", "two.jsonl",
+                                "--frames", "20"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_FALSE(scratch.read("one.jsonl").empty());
+    EXPECT_EQ(scratch.read("one.jsonl"), scratch.read("two.jsonl"));
+    // Start (button 8) ends the game in frame 4.
+    EXPECT_EQ(lines("one.jsonl").size(), 5u);
+}
+
+TEST_F(ToolRun, FramesLimitTheRun)
+{
+    ProcessResult result = run({"run", "--frames", "3", "--trace", "trace.jsonl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace[2].rfind("{\"frame\":2,", 0), 0u);
+}
+
+TEST_F(ToolRun, ShotIsAScreenSizedPng)
+{
+    ProcessResult result = run({"run", "--frames", "2", "--shot", "1:shot.png"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string png = scratch.read("shot.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    SDL_Surface* image = IMG_Load((scratch.path() + "/shot.png").c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 640);
+    EXPECT_EQ(image->h, 480);
+    SDL_FreeSurface(image);
+}
+
+TEST_F(ToolRun, ShotAfterTheEndOfTheRunFails)
+{
+    ProcessResult result = run({"run", "--frames", "2", "--shot", "5:late.png"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no shot for frame 5"), std::string::npos) << result.err;
+}
+
+TEST_F(ToolRun, MalformedScriptStopsBeforeTheGameRuns)
+{
+    scratch.write("bad.txt", "0 key down 27\n\n2 key sideways 27\n");
+    ProcessResult result = run({"run", "--input", "bad.txt", "--trace", "trace.jsonl"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind("bad.txt:3: ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find("Initialising SDL video"), std::string::npos);
+}
+
+TEST_F(ToolRun, CommandLineMistakesExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"run", "--no-such-option"},
+        {"run", "--input", "missing.txt"},
+        {"run", "--frames"},
+        {"run", "--frames", "many"},
+        {"run", "--record", "out.txt"},
+        {"run", "--trace", "no-such-directory/trace.jsonl"},
+        {"no-such-command"},
+        {},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        ProcessResult result = run(arguments);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments) << result.err;
+        EXPECT_FALSE(result.err.empty()) << testing::PrintToString(arguments);
+    }
+}
+
+TEST_F(ToolRun, HelpPrintsUsage)
+{
+    for (const char* help : {"help", "--help"}) {
+        ProcessResult result = run({help});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.out.find("runewald-tool run"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("--input FILE"), std::string::npos);
+    }
+    ProcessResult runHelp = run({"run", "--help"});
+    EXPECT_EQ(runHelp.status, 0);
+    EXPECT_NE(runHelp.out.find("--shot F:FILE.png"), std::string::npos);
+}

@@ -1,0 +1,76 @@
+#include "RunCommand.h"
+#include "ToolOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(ToolOptions, UnsignedNumbersAreStrict)
+{
+    struct Case {
+        std::string text;
+        uint64_t maximum;
+        bool ok;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"0", 10, true, 0},
+        {"10", 10, true, 10},
+        {"11", 10, false, 0},
+        {"", 10, false, 0},
+        {"-1", 10, false, 0},
+        {"+1", 10, false, 0},
+        {"1 ", 10, false, 0},
+        {"3x", 10, false, 0},
+        {"18446744073709551615", UINT64_MAX, false, 0},
+        {"9999999999999999999", UINT64_MAX, true, 9999999999999999999ull},
+    };
+    for (const Case& c : cases) {
+        uint64_t value = 0;
+        EXPECT_EQ(parseUnsigned(c.text, c.maximum, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(ToolOptions, RunOptionsAreReadFromTheTable)
+{
+    RunOptions options;
+    ASSERT_TRUE(parseRunOptions({"--frames", "12", "--input", "in.txt", "--trace", "t.jsonl",
+                                 "--shot", "3:a.png", "--shot", "3:b.png", "--shot", "0:c:d.png",
+                                 "--lvledit", "one.xml", "--realtime"},
+                                options));
+    EXPECT_EQ(options.frames, 12u);
+    EXPECT_EQ(options.inputPath, "in.txt");
+    EXPECT_EQ(options.tracePath, "t.jsonl");
+    EXPECT_EQ(options.shots[3], (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_EQ(options.shots[0], (std::vector<std::string>{"c:d.png"}));
+    EXPECT_EQ(options.editorLevel, "one.xml");
+    EXPECT_TRUE(options.realtime);
+    EXPECT_FALSE(options.window);
+}
+
+TEST(ToolOptions, BadRunOptionsAreRefusedWithOneLine)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"frames"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--input"},
+        {"--shot", "a.png"},
+        {"--shot", "x:a.png"},
+        {"--shot", "3:"},
+        {"--record", "out.txt"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        RunOptions options;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(parseRunOptions(arguments, options)) << testing::PrintToString(arguments);
+        std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(message.rfind("runewald-tool run: ", 0), 0u) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+    RunOptions windowed;
+    EXPECT_TRUE(parseRunOptions({"--window", "--record", "out.txt"}, windowed));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// One line of an input script: what happens at the poll of a frame.
+struct ScriptEvent {
+    enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, JoyDown, JoyUp };
+
+    uint64_t frame = 0;
+    Kind kind = Kind::KeyDown;
+    int code = 0;  // key code or joystick button
+    int x = 0;     // screen pixels, mouse events only
+    int y = 0;
+};
+
+// Highest key code a script may name (SDL keeps key codes in 16 bits); the game
+// itself ignores codes past 322.
+constexpr int scriptMaximumKey = 65535;
+constexpr int scriptButtonCount = 32;
+
+// Reads a script of lines "F key down CODE", "F key up CODE", "F mouse move X Y",
+// "F mouse down X Y", "F mouse up X Y", "F joy down BUTTON", "F joy up BUTTON";
+// '#' starts a comment, blank lines are fine, frame numbers never decrease.
+// False after a "NAME:LINE: problem" message on stderr.
+bool parseInputScript(std::istream& in, const std::string& name, std::vector<ScriptEvent>& events);
+// The same from a file; false with a message when it cannot be read.
+bool loadInputScript(const std::string& path, std::vector<ScriptEvent>& events);
+
+// The script line for an event (no line feed).
+std::string formatScriptEvent(const ScriptEvent& event);

@@ -1,0 +1,262 @@
+#include "RunCommand.h"
+
+#include "InputRecorder.h"
+#include "InputScript.h"
+#include "ScriptPlayer.h"
+#include "ToolOptions.h"
+#include "Trace.h"
+
+#include "core/Game.h"
+#include "core/PngWriter.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+const char* const commandName = "runewald-tool run";
+
+// Time for headless runs: a flip's sleep only moves this clock on, so runs go
+// as fast as the machine allows and never depend on the wall clock.
+class VirtualClock : public FrameClock {
+public:
+    uint32_t ticks() override { return now_; }
+    void delay(uint32_t milliseconds) override { now_ += milliseconds; }
+
+private:
+    uint32_t now_ = 0;
+};
+
+bool parseShot(const std::string& value, RunOptions& options)
+{
+    std::string::size_type colon = value.find(':');
+    uint64_t frame = 0;
+    if (colon == std::string::npos || colon + 1 == value.size() ||
+        !parseUnsigned(value.substr(0, colon), UINT64_MAX, frame)) {
+        fprintf(stderr, "%s: --shot wants FRAME:FILE.png, not '%s'\n", commandName, value.c_str());
+        return false;
+    }
+    options.shots[frame].push_back(value.substr(colon + 1));
+    return true;
+}
+
+std::vector<ToolOption> runOptionTable(RunOptions& options)
+{
+    auto flag = [](bool& target) {
+        return [&target](const std::string&) {
+            target = true;
+            return true;
+        };
+    };
+    auto text = [](std::string& target) {
+        return [&target](const std::string& value) {
+            target = value;
+            return true;
+        };
+    };
+    return {
+        {"--frames", "N", "stop after N frames (default: when the game ends)",
+         [&options](const std::string& value) {
+             uint64_t frames = 0;
+             if (!parseUnsigned(value, UINT64_MAX, frames)) {
+                 fprintf(stderr, "%s: --frames wants a whole number, not '%s'\n", commandName,
+                         value.c_str());
+                 return false;
+             }
+             options.frames = frames;
+             return true;
+         }},
+        {"--input", "FILE", "play the input script FILE", text(options.inputPath)},
+        {"--trace", "FILE", "write one JSON line per frame to FILE", text(options.tracePath)},
+        {"--shot", "F:FILE.png", "save the screen after frame F (repeatable)",
+         [&options](const std::string& value) { return parseShot(value, options); }},
+        {"--lvledit", "LEVEL", "start in the level editor on LEVEL",
+         [&options](const std::string& value) {
+             options.editorLevel = value;
+             return true;
+         }},
+        {"--window", "", "use a real window and the real input devices", flag(options.window)},
+        {"--realtime", "", "keep the game's 25 ms frame pacing", flag(options.realtime)},
+        {"--record", "FILE", "write what the person does as an input script (needs --window)",
+         text(options.recordPath)},
+        {"--help", "", "show this help", flag(options.help)},
+    };
+}
+
+// Feeds the platform wrappers the frame number and writes traces and shots.
+class RunObserver : public FrameObserver {
+public:
+    RunObserver(Game& game, const RunOptions& options, ScriptPlayer* player,
+                InputRecorder* recorder, std::ostream* trace)
+        : game_(game), options_(options), player_(player), recorder_(recorder), trace_(trace)
+    {
+    }
+
+    void beforeFrame(uint64_t frame) override
+    {
+        if (player_) {
+            player_->beginFrame(frame);
+        }
+        if (recorder_) {
+            recorder_->beginFrame(frame);
+        }
+    }
+
+    bool afterFrame(uint64_t frame) override
+    {
+        framesRun_ = frame + 1;
+        if (trace_) {
+            // Line by line, so that an interrupted run leaves whole lines behind.
+            *trace_ << traceLine(game_, frame) << '\n' << std::flush;
+        }
+        auto shots = options_.shots.find(frame);
+        if (shots != options_.shots.end()) {
+            for (const std::string& file : shots->second) {
+                if (!saveSurfacePng(game_.screen().surface(), file)) {
+                    shotsFailed_ = true;
+                }
+            }
+        }
+        return !options_.frames || framesRun_ < *options_.frames;
+    }
+
+    uint64_t framesRun() const { return framesRun_; }
+    bool shotsFailed() const { return shotsFailed_; }
+
+private:
+    Game& game_;
+    const RunOptions& options_;
+    ScriptPlayer* player_;
+    InputRecorder* recorder_;
+    std::ostream* trace_;
+    uint64_t framesRun_ = 0;
+    bool shotsFailed_ = false;
+};
+
+bool openOutput(std::ofstream& out, const std::string& path, const char* what)
+{
+    out.open(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        fprintf(stderr, "%s: cannot write %s file '%s'\n", commandName, what, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseRunOptions(const std::vector<std::string>& arguments, RunOptions& options)
+{
+    if (!parseOptions(commandName, arguments, runOptionTable(options))) {
+        return false;
+    }
+    if (!options.recordPath.empty() && !options.window) {
+        fprintf(stderr, "%s: --record needs --window\n", commandName);
+        return false;
+    }
+    return true;
+}
+
+std::string runUsage()
+{
+    RunOptions unused;
+    return "usage: runewald-tool run [options]\n"
+           "Runs the game in the working directory, headless unless --window is given.\n" +
+           optionUsage(runOptionTable(unused));
+}
+
+int runCommand(const std::vector<std::string>& arguments)
+{
+    RunOptions options;
+    if (!parseRunOptions(arguments, options)) {
+        return exitUsage;
+    }
+    if (options.help) {
+        fputs(runUsage().c_str(), stdout);
+        return exitSuccess;
+    }
+    std::vector<ScriptEvent> script;
+    if (!options.inputPath.empty() && !loadInputScript(options.inputPath, script)) {
+        return exitUsage;
+    }
+    std::ofstream trace;
+    std::ofstream record;
+    if ((!options.tracePath.empty() && !openOutput(trace, options.tracePath, "trace")) ||
+        (!options.recordPath.empty() && !openOutput(record, options.recordPath, "record"))) {
+        return exitUsage;
+    }
+    if (!options.window) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    // Live input: SDL's queue always (it keeps a window responsive); a real
+    // joystick only in a window, so that headless runs depend on the script alone.
+    SdlEventSource sdlEvents;
+    SdlJoystick sdlJoystick;
+    NoJoystick noJoystick;
+    EventSource* events = &sdlEvents;
+    Joystick* joystick = options.window ? static_cast<Joystick*>(&sdlJoystick) : &noJoystick;
+    std::unique_ptr<ScriptPlayer> player;
+    if (!options.inputPath.empty()) {
+        player = std::make_unique<ScriptPlayer>(script, events, joystick);
+        events = player.get();
+        joystick = player.get();
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder = std::make_unique<InputRecorder>(*events, *joystick, record);
+        events = recorder.get();
+        joystick = recorder.get();
+    }
+    VirtualClock virtualClock;
+
+    Game game;
+    game.setPlatform(events, joystick, options.realtime ? nullptr : &virtualClock);
+    if (!game.init()) {
+        return exitRunFailed;
+    }
+    // SDL turns interrupt and termination signals into quit events, which the
+    // game ignores; the tool stays stoppable.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+
+    std::vector<std::string> startArguments;
+    if (options.editorLevel) {
+        startArguments = {"--lvledit", *options.editorLevel};
+    }
+    if (!game.start(startArguments)) {
+        fprintf(stderr, "%s: the game did not start\n", commandName);
+        return exitRunFailed;
+    }
+    RunObserver observer(game, options, player.get(), recorder.get(),
+                         options.tracePath.empty() ? nullptr : &trace);
+    if (!options.frames || *options.frames > 0) {
+        game.run(&observer);
+    }
+
+    int status = exitSuccess;
+    if (observer.shotsFailed()) {
+        status = exitRunFailed;
+    }
+    auto missed = options.shots.lower_bound(observer.framesRun());
+    if (missed != options.shots.end()) {
+        fprintf(stderr, "%s: no shot for frame %llu: the run ended after %llu frames\n",
+                commandName, static_cast<unsigned long long>(missed->first),
+                static_cast<unsigned long long>(observer.framesRun()));
+        status = exitRunFailed;
+    }
+    for (std::ofstream* out : {&trace, &record}) {
+        if (out->is_open()) {
+            out->flush();
+            if (!*out) {
+                fprintf(stderr, "%s: writing an output file failed\n", commandName);
+                status = exitRunFailed;
+            }
+        }
+    }
+    return status;
+}

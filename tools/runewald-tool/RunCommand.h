@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Exit statuses of the tool's commands.
+constexpr int exitSuccess = 0;
+constexpr int exitRunFailed = 1;  // the game did not start, or an output was not written
+constexpr int exitUsage = 2;      // bad command line or input script
+
+struct RunOptions {
+    std::optional<uint64_t> frames;  // none: until the game ends
+    std::string inputPath;
+    std::string tracePath;
+    std::string recordPath;
+    std::optional<std::string> editorLevel;
+    std::map<uint64_t, std::vector<std::string>> shots;  // frame -> PNG files
+    bool window = false;
+    bool realtime = false;
+    bool help = false;
+};
+
+// False after a one-line message on stderr.
+bool parseRunOptions(const std::vector<std::string>& arguments, RunOptions& options);
+std::string runUsage();
+
+// "runewald-tool run [options]": runs the real game headless (or in a window)
+// from an input script, writing traces and screenshots. Returns the exit status.
+int runCommand(const std::vector<std::string>& arguments);
