@@ -1,0 +1,89 @@
+#pragma once
+
+#include "level/TileMap.h"
+#include "objects/TemplateStore.h"
+#include "resources/XmlReader.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BaseObject;
+class Screen;
+
+// One level while it is played or edited: its tile map, its templates (the
+// global ones plus its own), its objects and player, its music and its camera.
+class Level {
+public:
+    // Grids beyond this many cells are refused rather than allocated.
+    static constexpr int64_t maximumCells = 4000000;
+
+    Level();
+    virtual ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    virtual void draw(Screen& screen);
+    virtual void update();
+
+    // Reads ./data/levels/<fileName>; globals (may be null) are the game's
+    // templates, which stay the game's. Called once on a new level.
+    bool load(const std::string& fileName, const TemplateMap* globals);
+    // Places an object of the named template (null: none) at x, y (world units)
+    // with velocity vx, vy (world units per frame). False, silently, when the
+    // name is unknown or its class cannot be spawned.
+    bool spawn(const char* templateName, double x, double y, double vx, double vy);
+
+    BaseObject* player() const { return player_; }
+    // The level's music, or null when it has none.
+    const char* musicName() const;
+    // The restart flag, cleared by taking it.
+    bool takeRestarted();
+    void setCamera(int32_t x, int32_t y);
+    // Moves the camera by dx, dy world units, without any limit.
+    void scrollView(int32_t dx, int32_t dy);
+
+    const std::vector<std::unique_ptr<BaseObject>>& objects() const { return objects_; }
+    const std::vector<BaseObject*>& activeObjects() const { return activeObjects_; }
+    const TemplateMap& templates() const { return templates_; }
+    TileMap& tiles() { return tiles_; }
+    const TileMap& tiles() const { return tiles_; }
+    int32_t cameraX() const { return cameraX_; }
+    int32_t cameraY() const { return cameraY_; }
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+
+protected:
+    class LevelTemplates;
+
+    // The steps of load, in file order; each writes its own message on failure.
+    bool readLayout(std::vector<unsigned char>& cells);
+    bool readBackground(std::optional<std::string>& backgroundName);
+    void readMusic();
+    bool readTemplates();
+    bool readObjects();
+    // One "levelobject" element. An object whose class cannot stand in a level
+    // is passed over with a warning; that is not a failure.
+    bool readObject(std::vector<BaseObject*>& throwers);
+    void readRoute(BaseObject& object);
+    // The new object goes to the end of the level list, out of play.
+    BaseObject& place(std::unique_ptr<BaseObject> object, const BaseObject& source, double x,
+                      double y, double vx, double vy);
+
+    TileMap tiles_;
+    BaseObject* player_ = nullptr;  // one of objects_
+    XmlReader reader_;
+    TemplateMap templates_;
+    // The level's own templates; templates_ refers to them (or to globals).
+    std::vector<std::unique_ptr<BaseObject>> ownedTemplates_;
+    std::vector<BaseObject*> activeObjects_;  // in play, in the order they came in
+    std::vector<std::unique_ptr<BaseObject>> objects_;
+    std::string music_;
+    int32_t cameraX_ = 300;  // world units
+    int32_t cameraY_ = 0;
+    int32_t width_ = 0;   // cells
+    int32_t height_ = 0;
+    bool restarted_ = false;
+};

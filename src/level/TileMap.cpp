@@ -1,0 +1,171 @@
+#include "level/TileMap.h"
+
+#include "core/Screen.h"
+#include "resources/ImageCache.h"
+#include "resources/XmlReader.h"
+
+#include <utility>
+
+namespace {
+
+// A cell as the saved layout writes it. Byte 0 (a cell the layout text did not
+// fill) has no character of its own: "." keeps the row at its full width and is
+// an empty cell on reading. The markup characters become entity references so
+// that the layout reads back byte for byte.
+void appendCell(std::string& text, unsigned char byte)
+{
+    switch (byte) {
+    case 0:
+        text += '.';
+        break;
+    case '&':
+        text += "&amp;";
+        break;
+    case '<':
+        text += "&lt;";
+        break;
+    case '>':
+        text += "&gt;";
+        break;
+    case '"':
+        text += "&quot;";
+        break;
+    default:
+        text += static_cast<char>(byte);
+        break;
+    }
+}
+
+}  // namespace
+
+void TileMap::init(std::vector<unsigned char> cells, const char* backgroundName, int32_t width,
+                   int32_t height, int32_t blockSize, int32_t tileSize)
+{
+    cells_ = std::move(cells);
+    width_ = width;
+    height_ = height;
+    blockSize_ = blockSize;
+    tileSize_ = tileSize;
+    // A tile size of 0 has no pixels to divide by; such a map draws no tiles.
+    scale_ = tileSize != 0 ? blockSize * (1.0 / tileSize) : 0.0;
+    background_ = backgroundName != nullptr ? imageCache.load(backgroundName, true) : nullptr;
+}
+
+void TileMap::addBlockPrototype(const BlockObject& blockTemplate)
+{
+    auto prototype = std::make_unique<BlockObject>();
+    prototype->copyFrom(blockTemplate);
+    prototype->animations().select("default");
+    unsigned char key = static_cast<unsigned char>(prototype->blockKey());
+    blockPrototypes_[key] = std::move(prototype);
+}
+
+std::optional<size_t> TileMap::indexOf(int64_t column, int64_t row) const
+{
+    // 64-bit: a row and width near the 32-bit limits must not wrap into the grid.
+    int64_t index = row * static_cast<int64_t>(width_) + column;
+    int64_t cellCount = static_cast<int64_t>(width_) * static_cast<int64_t>(height_);
+    if (index < 0 || index >= cellCount || static_cast<uint64_t>(index) >= cells_.size())
+        return std::nullopt;
+    return static_cast<size_t>(index);
+}
+
+void TileMap::setCell(int64_t column, int64_t row, unsigned char byte)
+{
+    std::optional<size_t> index = indexOf(column, row);
+    if (index)
+        cells_[*index] = byte;
+}
+
+std::optional<unsigned char> TileMap::cellAt(int64_t column, int64_t row) const
+{
+    std::optional<size_t> index = indexOf(column, row);
+    if (!index)
+        return std::nullopt;
+    return cells_[*index];
+}
+
+BlockObject* TileMap::prototypeFor(unsigned char byte) const
+{
+    auto found = blockPrototypes_.find(byte);
+    return found == blockPrototypes_.end() ? nullptr : found->second.get();
+}
+
+CellWindow TileMap::visibleCells(int cameraX, int cameraY) const
+{
+    CellWindow window;
+    if (blockSize_ <= 0 || tileSize_ <= 0)
+        return window;
+    window.firstColumn = cameraX / blockSize_;
+    window.firstRow = cameraY / blockSize_;
+    window.endColumn = window.firstColumn + Screen::width / tileSize_ + 2;
+    window.endRow = window.firstRow + Screen::height / tileSize_ + 2;
+    return window;
+}
+
+void TileMap::drawBackground(Screen& screen, int cameraX)
+{
+    int imageWidth = background_->w;
+    if (imageWidth <= 0)
+        return;
+    // Half the camera's speed, repeated every image width, always at screen y 0.
+    int offset = (cameraX / (2 * imageWidth)) * imageWidth;
+    int half = cameraX / 2;
+    for (int s = 0; s <= Screen::width; s += imageWidth)
+        screen.blit(&background_, offset + s - half, 0);
+}
+
+void TileMap::draw(Screen& screen, int cameraX, int cameraY, int layer)
+{
+    if (blockSize_ <= 0)
+        return;
+    if (layer == 0 && background_ != nullptr)
+        drawBackground(screen, cameraX);
+    // The menu backdrop has no cells: no need to walk its window every frame.
+    if (cells_.empty())
+        return;
+    CellWindow window = visibleCells(cameraX, cameraY);
+    for (int64_t row = window.firstRow; row < window.endRow; ++row) {
+        for (int64_t column = window.firstColumn; column < window.endColumn; ++column) {
+            std::optional<unsigned char> byte = cellAt(column, row);
+            if (!byte)
+                continue;
+            BlockObject* prototype = prototypeFor(*byte);
+            if (prototype == nullptr || prototype->layer() != layer)
+                continue;
+            // One prototype serves every cell of its byte: it is moved to each.
+            prototype->setPosition(static_cast<double>(column * blockSize_),
+                                   static_cast<double>(row * blockSize_));
+            prototype->draw(screen, cameraX, cameraY);
+        }
+    }
+}
+
+void TileMap::animateBlocks()
+{
+    for (auto& entry : blockPrototypes_)
+        entry.second->update();
+}
+
+void TileMap::clearTileProxies()
+{
+    tileProxies_.clear();
+}
+
+std::string TileMap::toXml() const
+{
+    std::string text;
+    if (std::optional<std::string> name = imageCache.nameOf(background_)) {
+        text += xmlTag("background", nullptr, TagKind::Open, false);
+        text += xmlEscape(*name);
+        text += xmlTag("background", nullptr, TagKind::Close, false);
+    }
+    text += xmlTag("layout", nullptr, TagKind::Open, false);
+    for (int64_t row = 0; row < height_; ++row) {
+        for (int64_t column = 0; column < width_; ++column)
+            appendCell(text, cellAt(column, row).value_or(0));
+        text += '\n';
+    }
+    text += xmlTag("layout", nullptr, TagKind::Close, false);
+    return text;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "objects/BlockObject.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Screen;
+
+// The cells the tile map visits when it draws: [firstColumn, endColumn) by
+// [firstRow, endRow), the visible window plus two cells to the right and below.
+struct CellWindow {
+    int64_t firstColumn = 0;
+    int64_t firstRow = 0;
+    int64_t endColumn = 0;
+    int64_t endRow = 0;
+};
+
+// The layout grid of a level with its block prototypes, background image and
+// the collision probe's tile proxies of the current frame.
+class TileMap {
+public:
+    using Prototypes = std::map<unsigned char, std::unique_ptr<BlockObject>>;
+    using Proxies = std::vector<std::unique_ptr<BlockObject>>;
+
+    TileMap() = default;
+    TileMap(const TileMap&) = delete;
+    TileMap& operator=(const TileMap&) = delete;
+
+    // Takes the cells over (row-major; an empty array means no cells) and loads
+    // the background, remembered by the image cache. backgroundName may be null:
+    // no background. blockSize in world units, tileSize in screen pixels.
+    void init(std::vector<unsigned char> cells, const char* backgroundName, int32_t width,
+              int32_t height, int32_t blockSize, int32_t tileSize);
+    // A copy of the block template registered under its key, replacing an
+    // earlier prototype of that key.
+    void addBlockPrototype(const BlockObject& blockTemplate);
+
+    // The index row * width + column must lie within the grid; a column at or
+    // beyond the width addresses a later row. Out of range: nothing changes.
+    void setCell(int64_t column, int64_t row, unsigned char byte);
+    // None outside the grid or without cells; byte 0 is a cell like any other.
+    std::optional<unsigned char> cellAt(int64_t column, int64_t row) const;
+    BlockObject* prototypeFor(unsigned char byte) const;
+
+    // Layer 0 also draws the background first; camera in world units.
+    void draw(Screen& screen, int cameraX, int cameraY, int layer);
+    CellWindow visibleCells(int cameraX, int cameraY) const;
+    // Advances every prototype's animation by one frame, in byte order.
+    void animateBlocks();
+    void clearTileProxies();
+    // The collision probe appends the proxies it makes here.
+    Proxies& tileProxies() { return tileProxies_; }
+    const Proxies& tileProxies() const { return tileProxies_; }
+
+    // The background and layout elements of a saved level.
+    std::string toXml() const;
+
+    const std::vector<unsigned char>& cells() const { return cells_; }
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    int32_t blockSize() const { return blockSize_; }
+    int32_t tileSize() const { return tileSize_; }
+    // World units per screen pixel.
+    double scale() const { return scale_; }
+    SDL_Surface* background() const { return background_; }
+    const Prototypes& blockPrototypes() const { return blockPrototypes_; }
+
+private:
+    // The cell's place in cells_, or none outside the grid.
+    std::optional<size_t> indexOf(int64_t column, int64_t row) const;
+    void drawBackground(Screen& screen, int cameraX);
+
+    std::vector<unsigned char> cells_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t blockSize_ = 0;
+    int32_t tileSize_ = 0;
+    double scale_ = 0.0;
+    SDL_Surface* background_ = nullptr;  // owned by the image cache
+    Prototypes blockPrototypes_;
+    Proxies tileProxies_;
+};

@@ -1,0 +1,3 @@
+#include "menu/MenuBackground.h"
+
+SDL_Surface* menuBackground = nullptr;
