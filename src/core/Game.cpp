@@ -1,6 +1,7 @@
 #include "core/Game.h"
 
 #include "core/CommandLine.h"
+#include "objects/PlayerObject.h"
 
 #include <cstdio>
 
@@ -30,7 +31,7 @@ bool Game::init()
     if (!loadConfig("game.xml")) {
         return false;
     }
-    // The level starts out null here, once it is a member.
+    level_.reset();
     setDefaultKeyBindings();
     // The GameMenu builds its pages here, with keyBindings_ for the controls page.
     mode_ = GameMode::Menu;
@@ -71,7 +72,8 @@ bool Game::changeMode(const std::string& request)
     if (request == "intro") {
         gameStarted_ = 0;
         mode_ = GameMode::Menu;
-        // The menu shows its "start page" and its music starts, once there is a menu.
+        // The menu shows its "start page" here, once it has pages.
+        playMusic(menu_.musicName());
         return true;
     }
     if (request == "continue") {
@@ -79,9 +81,7 @@ bool Game::changeMode(const std::string& request)
         return true;
     }
     if (request == "start game") {
-        gameStarted_ = 1;
-        mode_ = GameMode::Playing;
-        return loadLevel(0);
+        return startAtLevel(0);
     }
     if (request == "editor") {
         mode_ = GameMode::Editor;
@@ -97,19 +97,62 @@ bool Game::openEditor()
     return false;
 }
 
+bool Game::startAtLevel(uint32_t index)
+{
+    gameStarted_ = 1;
+    mode_ = GameMode::Playing;
+    return loadLevel(index);
+}
+
+bool Game::replaceLevel(uint32_t index)
+{
+    // The old level goes before the new one exists, and the new one is current
+    // before it loads, so a failed load leaves it (not the old one) behind.
+    level_.reset();
+    level_ = std::make_unique<Level>();
+    return level_->load(levelFiles_[index], &templates_.map());
+}
+
 bool Game::loadLevel(uint32_t index)
 {
     if (index >= levelFiles_.size()) {
         return false;
     }
-    return loadLevelFile(index);
+    if (!replaceLevel(index)) {
+        return false;
+    }
+    levelIndex_ = index;
+    playMusic(level_->musicName());
+    return true;
 }
 
-bool Game::loadLevelFile(uint32_t)
+bool Game::nextLevel()
 {
-    // A new Level replaces the current one and loads levelFiles_[index] with the
-    // global templates; until levels exist none can be loaded.
-    return false;
+    if (!level_ || !level_->player() || levelFiles_.empty()) {
+        return false;
+    }
+    const PlayerObject& leaving = *level_->player();
+    int32_t lives = leaving.lives();
+    double mana = leaving.magic().mana();
+
+    levelIndex_ += 1;
+    if (levelIndex_ >= levelFiles_.size()) {
+        levelIndex_ = 0;
+    }
+    if (!replaceLevel(levelIndex_)) {
+        return false;
+    }
+    PlayerObject& arriving = *level_->player();
+    arriving.setLives(lives);
+    arriving.magic().setMana(mana);
+    playMusic(level_->musicName());
+    return true;
+}
+
+void Game::playMusic(const char* fileName)
+{
+    sound_.loadMusic(fileName);
+    sound_.playMusic();
 }
 
 bool Game::start(const std::vector<std::string>& arguments)

@@ -7,12 +7,19 @@
 #include "core/Input.h"
 #include "core/Joystick.h"
 #include "core/Screen.h"
+#include "level/Level.h"
+#include "level/PowerBar.h"
+#include "menu/GameMenu.h"
+#include "objects/TemplateStore.h"
 #include "text/Fonts.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class PlayerObject;
 
 // The one top-level object: owns every long-lived part, switches between the
 // menus, play and the editor, and runs the main loop.
@@ -36,6 +43,12 @@ public:
     bool changeMode(const std::string& request);
     // false, changing nothing, when index is past the level list.
     bool loadLevel(uint32_t index);
+    // Starts a game on level file number index instead of the first one, as the
+    // request "start game" does for level 0.
+    bool startAtLevel(uint32_t index);
+    // Moves on to the next level file (after the last, the first), carrying the
+    // player's lives and mana.
+    bool nextLevel();
 
     // Applies the command line (program name excluded): "--lvledit FILE" opens
     // the editor, anything else the intro. The result of that request.
@@ -67,28 +80,37 @@ public:
     Input& input() { return input_; }
     SoundSystem& sound() { return sound_; }
     Fonts& fonts() { return fonts_; }
+    PowerBar& powerBar() { return powerBar_; }
+    GameMenu& menu() { return menu_; }
+    const TemplateStore& templates() const { return templates_; }
+    // The current level; null until the first one is created.
+    Level* level() const { return level_.get(); }
 
 private:
     void setDefaultKeyBindings();
     // Opens editorFile_ in the level editor and builds its object panel.
     bool openEditor();
-    // Replaces the current level with level file number index.
-    bool loadLevelFile(uint32_t index);
+    // A new, empty level becomes current (deleting the old one) and is loaded from
+    // level file number index; it stays current even when loading fails.
+    bool replaceLevel(uint32_t index);
+    void playMusic(const char* fileName);
+    // The level picture with the lives, the "mana" caption and the mana bar over it.
+    void drawLevelAndHud(const PlayerObject& player);
 
     // Declaration order is construction order; the reverse is the tear-down
     // order: the level goes first, then the containers, then the Screen (which
     // shuts SDL down), then the editor, menu, sound, mana bar and fonts.
     Fonts fonts_;
-    // powerBar_ (PowerBar, the mana bar) belongs here.
+    PowerBar powerBar_;
     SoundSystem sound_;
-    // menu_ (GameMenu) belongs here.
+    GameMenu menu_;
     // editor_ (LevelEditor) belongs here.
     Screen screen_;
     Input input_;
     std::vector<std::string> levelFiles_;
-    // templates_ (the global templates by name) belongs here.
+    TemplateStore templates_;
     std::map<std::string, int32_t> keyBindings_;
-    // level_ (the current Level, owned) belongs here.
+    std::unique_ptr<Level> level_;
     uint32_t levelIndex_ = 0;
     int32_t quitRequested_ = 0;
     int32_t gameStarted_ = 0;

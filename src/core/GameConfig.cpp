@@ -1,8 +1,12 @@
 #include "core/Game.h"
 
-// Reads game.xml into the game. Until the configuration reader exists the game
-// starts with an empty level list and no templates.
-bool Game::loadConfig(const char*)
+#include "resources/GameConfig.h"
+
+bool Game::loadConfig(const char* fileName)
 {
-    return true;
+    if (!fileName) {
+        return false;
+    }
+    ConfigTarget target{levelFiles_, templates_, menu_, powerBar_, fonts_};
+    return readGameConfig(fileName, target);
 }

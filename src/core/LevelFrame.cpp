@@ -1,5 +1,28 @@
 #include "core/Game.h"
 
+#include "objects/PlayerObject.h"
+
+namespace {
+
+// Where the HUD's texts stand, in screen pixels.
+constexpr double livesX = 520.0;
+constexpr double livesY = 10.0;
+constexpr double manaX = 10.0;
+constexpr double manaY = 10.0;
+
+}  // namespace
+
+void Game::drawLevelAndHud(const PlayerObject& player)
+{
+    int32_t lives = player.lives();
+    TextArguments livesArgument{TextArgument::of(lives)};
+    queueText("white", "lives: %i", livesX, livesY, &livesArgument);
+    queueText("white", "mana", manaX, manaY);
+    powerBar_.setFraction(player.magic().manaFraction());
+    level_->draw(screen_);
+    powerBar_.drawHud(screen_);
+}
+
 bool Game::levelFrame()
 {
     joystick_->open();
@@ -8,15 +31,26 @@ bool Game::levelFrame()
         changeMode("pause");
         return true;
     }
-    // With the level: a player with no lives left requests "intro" here.
+    // Play needs a loaded level; without one (never the case in the game itself)
+    // the frame only keeps the window alive.
+    PlayerObject* player = level_ ? level_->player() : nullptr;
+    if (player && player->lives() < 1) {
+        changeMode("intro");
+        return true;
+    }
     if (input_.wasPressed(SDLK_F1)) {
         screen_.toggleFullScreen();
     }
-    // With the player: the bound controls, the volume buttons, q and the
-    // "Finished level" test, unless the player is dying.
+    // The bound controls, the volume buttons, q and the "Finished level" test
+    // come here, unless the player is dying.
     sound_.playQueued();
-    // With the level: update one step, skip drawing in the frame of a restart,
-    // queue the lives and mana texts, set the mana bar, draw the level and HUD.
+    if (player) {
+        level_->update();
+        if (level_->takeRestarted()) {
+            return true;
+        }
+        drawLevelAndHud(*level_->player());
+    }
     screen_.flip();
     return true;
 }

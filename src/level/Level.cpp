@@ -7,6 +7,7 @@
 #include "objects/MovingObject.h"
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectPlacement.h"
+#include "objects/PlayerObject.h"
 #include "objects/TemplateReader.h"
 #include "resources/TextNumbers.h"
 
@@ -296,7 +297,7 @@ bool Level::readObject(std::vector<BaseObject*>& throwers)
         readRoute(*created);
     BaseObject& object = place(std::move(created), source, x, y, vx, vy);
     if (classWord == "Player")
-        player_ = &object;
+        player_ = dynamic_cast<PlayerObject*>(&object);
     else if (classWord == "ThrowerObject")
         throwers.push_back(&object);
     return true;

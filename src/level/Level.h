@@ -11,6 +11,7 @@
 #include <vector>
 
 class BaseObject;
+class PlayerObject;
 class Screen;
 
 // One level while it is played or edited: its tile map, its templates (the
@@ -36,7 +37,7 @@ public:
     // name is unknown or its class cannot be spawned.
     bool spawn(const char* templateName, double x, double y, double vx, double vy);
 
-    BaseObject* player() const { return player_; }
+    PlayerObject* player() const { return player_; }
     // The level's music, or null when it has none.
     const char* musicName() const;
     // The restart flag, cleared by taking it.
@@ -73,7 +74,7 @@ protected:
                       double y, double vx, double vy);
 
     TileMap tiles_;
-    BaseObject* player_ = nullptr;  // one of objects_
+    PlayerObject* player_ = nullptr;  // one of objects_
     XmlReader reader_;
     TemplateMap templates_;
     // The level's own templates; templates_ refers to them (or to globals).

@@ -3,7 +3,7 @@
 #include "core/Units.h"
 #include "menu/GameMenu.h"
 #include "objects/BaseObject.h"
-#include "objects/PowerBar.h"
+#include "level/PowerBar.h"
 #include "objects/TemplateReader.h"
 #include "objects/TemplateStore.h"
 #include "resources/TextNumbers.h"

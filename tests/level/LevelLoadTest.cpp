@@ -4,7 +4,7 @@
 #include "objects/ManaJar.h"
 #include "objects/MovingObject.h"
 #include "objects/PlayerObject.h"
-#include "objects/PowerBar.h"
+#include "level/PowerBar.h"
 #include "objects/RuneObject.h"
 #include "objects/TemplateStore.h"
 
@@ -370,7 +370,7 @@ TEST_F(LevelLoadTest, CompactFileWithObjectsBeforeTemplates)
     EXPECT_EQ(walker.y1(), 31.0);
     EXPECT_EQ(walker.properties(), (PropertyList{"solid", "heavy"}));
     EXPECT_EQ(walker.startProperties(), (PropertyList{"solid", "heavy"}));
-    EXPECT_EQ(level.player(), level.objects()[1].get());
+    EXPECT_EQ(static_cast<BaseObject*>(level.player()), level.objects()[1].get());
     EXPECT_TRUE(level.activeObjects().empty());
 }
 
@@ -425,7 +425,7 @@ TEST_F(LevelLoadTest, LastPlayerObjectIsThePlayer)
     load(level, "two.xml", loaded);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(level.objects().size(), 2u);
-    EXPECT_EQ(level.player(), level.objects()[1].get());
+    EXPECT_EQ(static_cast<BaseObject*>(level.player()), level.objects()[1].get());
     EXPECT_EQ(level.player()->x(), 50.0);
     EXPECT_NE(dynamic_cast<PlayerObject*>(level.objects()[0].get()), nullptr);
 }
@@ -493,7 +493,7 @@ TEST_F(LevelLoadTest, RoutesAreReadForMovingClassesOnlyAndThrowersAimAtThePlayer
     auto* thrower = dynamic_cast<FollowEnemyGroundObject*>(level.objects()[1].get());
     ASSERT_NE(thrower, nullptr);
     EXPECT_TRUE(thrower->route().empty());
-    EXPECT_EQ(thrower->target(), level.player());
+    EXPECT_EQ(thrower->target(), static_cast<BaseObject*>(level.player()));
     EXPECT_TRUE(dynamic_cast<MovingObject*>(level.objects()[2].get())->route().empty());
     EXPECT_TRUE(dynamic_cast<MovingObject*>(level.objects()[4].get())->route().empty());
 }
@@ -519,7 +519,7 @@ TEST_F(LevelLoadTest, ObjectsThatCannotStandInALevelAreSkipped)
                            "Warning: object type rune cannot be placed in a level\n" +
                            placed);
     ASSERT_EQ(level.objects().size(), 1u);
-    EXPECT_EQ(level.player(), level.objects()[0].get());
+    EXPECT_EQ(static_cast<BaseObject*>(level.player()), level.objects()[0].get());
 }
 
 TEST_F(LevelLoadTest, SpawnPlacesObjectsOfKnownTemplates)

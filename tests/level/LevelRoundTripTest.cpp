@@ -2,6 +2,7 @@
 #include "level/Level.h"
 #include "level/LevelTestSupport.h"
 #include "objects/BlockObject.h"
+#include "objects/PlayerObject.h"
 #include "objects/ManaJar.h"
 #include "objects/MovingObject.h"
 #include "resources/ImageCache.h"
@@ -172,7 +173,7 @@ TEST_F(LevelRoundTripTest, SavedLevelReadsBackTheSame)
     ASSERT_EQ(copy.objects().size(), level.objects().size());
     for (size_t i = 0; i < level.objects().size(); ++i)
         expectSameObject(*level.objects()[i], *copy.objects()[i]);
-    EXPECT_EQ(copy.player(), copy.objects()[0].get());
+    EXPECT_EQ(static_cast<BaseObject*>(copy.player()), copy.objects()[0].get());
 
     // Saving the copy gives the same text again.
     EXPECT_EQ(savedForm(copy), savedForm(level));

@@ -1,7 +1,7 @@
 #include "objects/BaseObject.h"
-#include "objects/HUDObject.h"
+#include "level/HUDObject.h"
 #include "objects/MagicObject.h"
-#include "objects/PowerBar.h"
+#include "level/PowerBar.h"
 #include "objects/RuneObject.h"
 
 #include "core/Screen.h"

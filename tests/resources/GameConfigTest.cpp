@@ -5,7 +5,7 @@
 #include "menu/MenuBackground.h"
 #include "objects/BaseObject.h"
 #include "objects/PlayerObject.h"
-#include "objects/PowerBar.h"
+#include "level/PowerBar.h"
 #include "objects/TemplateStore.h"
 #include "resources/ImageCache.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "objects/HUDObject.h"
+#include "level/HUDObject.h"
 
 #include "core/Screen.h"
 

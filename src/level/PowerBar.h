@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/HUDObject.h"
+#include "level/HUDObject.h"
 
 // The mana bar: shows only a leading share of its image's width.
 class PowerBar : public HUDObject {

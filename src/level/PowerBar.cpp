@@ -1,4 +1,4 @@
-#include "objects/PowerBar.h"
+#include "level/PowerBar.h"
 
 #include "core/Screen.h"
 #include "text/Fonts.h"
