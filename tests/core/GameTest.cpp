@@ -149,7 +149,7 @@ TEST(GameModes, EditorThatCannotOpenItsFileFailsInEditorMode)
     EXPECT_EQ(game.mode(), GameMode::Editor);
 }
 
-TEST(GameLevels, LevelListAndOutOfRangeLoads)
+TEST(GameLevelList, AddsNamesAndRefusesIndexesPastTheEnd)
 {
     Game game;
     EXPECT_FALSE(game.loadLevel(0));
