@@ -1,38 +1,14 @@
-#include "support/TestSupport.h"
+#include "ToolRunFixture.h"
 
 #include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
 
-// A scratch directory with a minimal game.xml for runs of the tool.
-class ToolRun : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        scratch.write("game.xml", "<game><blocksize>32</blocksize><tilesize>32</tilesize></game>");
-    }
-
-    ProcessResult run(const std::vector<std::string>& arguments)
-    {
-        return runProcess(RUNEWALD_TOOL_PATH, arguments, scratch.path());
-    }
-
-    std::vector<std::string> lines(const std::string& file)
-    {
-        std::istringstream in(scratch.read(file));
-        std::vector<std::string> result;
-        for (std::string line; std::getline(in, line);) {
-            result.push_back(line);
-        }
-        return result;
-    }
-
-    ScratchDir scratch;
-};
+// The fields of a line while no level exists.
+const std::string noLevel =
+    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0}";
 
 }  // namespace
 
@@ -43,8 +19,10 @@ TEST_F(ToolRun, EscapeAtFrameThreeEndsTheGameAfterFourFrames)
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> trace = lines("trace.jsonl");
     ASSERT_EQ(trace.size(), 4u) << scratch.read("trace.jsonl");
-    EXPECT_EQ(trace[0], "{\"frame\":0,\"mode\":\"Menu\",\"quit\":false,\"started\":false}");
-    EXPECT_EQ(trace[3], "{\"frame\":3,\"mode\":\"Menu\",\"quit\":true,\"started\":false}");
+    EXPECT_EQ(trace[0],
+              "{\"frame\":0,\"mode\":\"Menu\",\"quit\":false,\"started\":false," + noLevel);
+    EXPECT_EQ(trace[3],
+              "{\"frame\":3,\"mode\":\"Menu\",\"quit\":true,\"started\":false," + noLevel);
 }
 
 TEST_F(ToolRun, SameScriptGivesTheSameTrace)
@@ -111,6 +89,9 @@ TEST_F(ToolRun, CommandLineMistakesExitWithTwo)
         {"run", "--frames", "many"},
         {"run", "--record", "out.txt"},
         {"run", "--trace", "no-such-directory/trace.jsonl"},
+        {"run", "--start-level", "one"},
+        {"run", "--start-level", "0", "--lvledit", "level.xml"},
+        {"check", "--frames", "3"},
         {"no-such-command"},
         {},
     };
@@ -128,8 +109,77 @@ TEST_F(ToolRun, HelpPrintsUsage)
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.out.find("runewald-tool run"), std::string::npos) << result.out;
         EXPECT_NE(result.out.find("--input FILE"), std::string::npos);
+        EXPECT_NE(result.out.find("runewald-tool check"), std::string::npos);
     }
     ProcessResult runHelp = run({"run", "--help"});
     EXPECT_EQ(runHelp.status, 0);
     EXPECT_NE(runHelp.out.find("--shot F:FILE.png"), std::string::npos);
+    EXPECT_NE(runHelp.out.find("play level N of game.xml from the start (no intro)\n"),
+              std::string::npos)
+        << runHelp.out;
+}
+
+TEST_F(ToolRun, StartLevelPlaysThatLevelWithoutTheIntro)
+{
+    writeGame({"missing.xml", "good.xml"});
+    writeGoodLevel("good.xml");
+    ProcessResult result = run({"run", "--start-level", "1", "--frames", "1", "--trace",
+                                "trace.jsonl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].rfind("{\"frame\":0,\"mode\":\"Playing\",\"quit\":false,"
+                             "\"started\":true,\"level\":1,\"camera\":[",
+                             0),
+              0u)
+        << trace[0];
+    EXPECT_NE(trace[0].find("\"player\":{\"x\":40.5,\"y\":6,\"vx\":0,\"vy\":0,"
+                            "\"properties\":[\"solid\"],\"lives\":3},\"objects\":1,"),
+              std::string::npos)
+        << trace[0];
+    // The level file itself was read.
+    EXPECT_NE(result.err.find("level size: 5, told 0\n"), std::string::npos) << result.err;
+}
+
+TEST_F(ToolRun, StartLevelThatCannotBeLoadedFailsTheRun)
+{
+    writeGame({"good.xml", "missing.xml"});
+    writeGoodLevel("good.xml");
+    struct Case {
+        const char* index;
+        const char* gameMessage;  // what the game itself says first, if anything
+    };
+    const Case cases[] = {
+        {"1", "Level file not parsed successfully.\n"},
+        {"2", ""},
+        {"4294967295", ""},
+    };
+    for (const Case& c : cases) {
+        ProcessResult result = run({"run", "--start-level", c.index, "--frames", "1", "--trace",
+                                    "trace.jsonl"});
+        EXPECT_EQ(result.status, 1) << c.index;
+        std::string expected =
+            std::string(c.gameMessage) + "runewald-tool run: the game did not start\n";
+        EXPECT_NE(result.err.find(expected), std::string::npos) << c.index << "\n" << result.err;
+        EXPECT_TRUE(lines("trace.jsonl").empty()) << c.index;
+    }
+}
+
+TEST_F(ToolRun, StartLevelRunsAreRepeatable)
+{
+    writeGame({"good.xml"});
+    writeGoodLevel("good.xml");
+    scratch.write("script.txt", "1 key down 100\n3 key down 32\n5 key up 32\n7 key up 100\n");
+    for (const char* trace : {"one.jsonl", "two.jsonl"}) {
+        ProcessResult result = run({"run", "--start-level", "0", "--frames", "10", "--input",
+                                    "script.txt", "--trace", trace});
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    std::vector<std::string> trace = lines("one.jsonl");
+    ASSERT_EQ(trace.size(), 10u);
+    EXPECT_NE(
+        trace.back().find("\"mode\":\"Playing\",\"quit\":false,\"started\":true,\"level\":0,"),
+        std::string::npos)
+        << trace.back();
+    EXPECT_EQ(scratch.read("one.jsonl"), scratch.read("two.jsonl"));
 }

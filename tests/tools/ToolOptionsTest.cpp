@@ -1,3 +1,4 @@
+#include "CheckCommand.h"
 #include "RunCommand.h"
 #include "ToolOptions.h"
 
@@ -39,6 +40,7 @@ TEST(ToolOptions, RunOptionsAreReadFromTheTable)
                                  "--shot", "3:a.png", "--shot", "3:b.png", "--shot", "0:c:d.png",
                                  "--lvledit", "one.xml", "--realtime"},
                                 options));
+    EXPECT_FALSE(options.startLevel);
     EXPECT_EQ(options.frames, 12u);
     EXPECT_EQ(options.inputPath, "in.txt");
     EXPECT_EQ(options.tracePath, "t.jsonl");
@@ -62,6 +64,12 @@ TEST(ToolOptions, BadRunOptionsAreRefusedWithOneLine)
         {"--shot", "x:a.png"},
         {"--shot", "3:"},
         {"--record", "out.txt"},
+        {"--start-level"},
+        {"--start-level", "-1"},
+        {"--start-level", "first"},
+        {"--start-level", "4294967296"},
+        {"--start-level", "0", "--lvledit", "one.xml"},
+        {"--lvledit", "one.xml", "--start-level", "0"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         RunOptions options;
@@ -73,4 +81,57 @@ TEST(ToolOptions, BadRunOptionsAreRefusedWithOneLine)
     }
     RunOptions windowed;
     EXPECT_TRUE(parseRunOptions({"--window", "--record", "out.txt"}, windowed));
+}
+
+TEST(ToolOptions, StartLevelTakesAnyThirtyTwoBitIndex)
+{
+    for (uint32_t index : {0u, 1u, 4294967295u}) {
+        RunOptions options;
+        ASSERT_TRUE(parseRunOptions({"--start-level", std::to_string(index)}, options)) << index;
+        EXPECT_EQ(options.startLevel, index);
+    }
+}
+
+TEST(ToolOptions, OperandsAreCollectedOnlyWhenWanted)
+{
+    bool flag = false;
+    const std::vector<ToolOption> table = {
+        {"--flag", "", "a flag",
+         [&flag](const std::string&) {
+             flag = true;
+             return true;
+         }},
+    };
+    std::vector<std::string> operands;
+    ASSERT_TRUE(parseOptions("cmd", {"a.xml", "--flag", "", "b.xml", "--", "--flag", "-"},
+                             table, &operands));
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(operands, (std::vector<std::string>{"a.xml", "", "b.xml", "--flag", "-"}));
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(parseOptions("cmd", {"a.xml"}, table));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cmd: unknown option 'a.xml'\n");
+    operands.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(parseOptions("cmd", {"a.xml", "-x"}, table, &operands));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cmd: unknown option '-x'\n");
+}
+
+TEST(ToolOptions, CheckTakesLevelNamesAndHelp)
+{
+    CheckOptions options;
+    ASSERT_TRUE(parseCheckOptions({"one.xml", "--help", "two.xml"}, options));
+    EXPECT_TRUE(options.help);
+    EXPECT_EQ(options.levels, (std::vector<std::string>{"one.xml", "two.xml"}));
+
+    CheckOptions none;
+    ASSERT_TRUE(parseCheckOptions({}, none));
+    EXPECT_FALSE(none.help);
+    EXPECT_TRUE(none.levels.empty());
+
+    CheckOptions bad;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(parseCheckOptions({"one.xml", "--frames", "3"}, bad));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "runewald-tool check: unknown option '--frames'\n");
 }

@@ -1,8 +1,13 @@
 #include "Trace.h"
 
 #include "core/Game.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 TEST(Trace, JsonStringsAreEscaped)
 {
@@ -32,12 +37,105 @@ TEST(Trace, FieldsKeepTheirOrder)
     EXPECT_EQ(TraceLine().text(), "{}");
 }
 
+TEST(Trace, NumbersReadBackExactlyAndStayValidJson)
+{
+    struct Case {
+        double value;
+        std::string json;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {64.0, "64"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {1e300, "1e+300"},
+        {std::nan(""), "null"},
+        {infinity, "null"},
+        {-infinity, "null"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(jsonNumber(c.value), c.json) << c.value;
+    }
+    // Values one step apart must give different texts that read back exactly.
+    for (double value : {0.1, 311.0 + 1.0 / 7.0, -1e-7, 123456789.123456789}) {
+        double next = std::nextafter(value, infinity);
+        std::string text = jsonNumber(value);
+        EXPECT_NE(text, jsonNumber(next)) << text;
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    }
+}
+
+TEST(Trace, ArraysNestedObjectsAndNulls)
+{
+    TraceLine inner;
+    inner.addDouble("x", 1.5).addStrings("words", {"solid", "say \"hi\""});
+    TraceLine line;
+    line.addIntegers("camera", {-140, 0})
+        .addIntegers("none", {})
+        .addStrings("empty", {})
+        .addObject("player", inner)
+        .addObject("nothing", TraceLine())
+        .addNull("level")
+        .addDouble("bad", std::nan(""));
+    EXPECT_EQ(line.text(),
+              "{\"camera\":[-140,0],\"none\":[],\"empty\":[],"
+              "\"player\":{\"x\":1.5,\"words\":[\"solid\",\"say \\\"hi\\\"\"]},"
+              "\"nothing\":{},\"level\":null,\"bad\":null}");
+}
+
+namespace {
+
+// What a line says about a game without a level.
+const std::string noLevel =
+    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0}";
+
+}  // namespace
+
 TEST(Trace, LineOfAGameShowsFrameModeAndFlags)
 {
     Game game;
-    EXPECT_EQ(traceLine(game, 7), "{\"frame\":7,\"mode\":\"Menu\",\"quit\":false,\"started\":false}");
+    EXPECT_EQ(traceLine(game, 7),
+              "{\"frame\":7,\"mode\":\"Menu\",\"quit\":false,\"started\":false," + noLevel);
+    // No level files: the level cannot be loaded and none exists.
     game.changeMode("start game");
-    EXPECT_EQ(traceLine(game, 8), "{\"frame\":8,\"mode\":\"Playing\",\"quit\":false,\"started\":true}");
+    EXPECT_EQ(traceLine(game, 8),
+              "{\"frame\":8,\"mode\":\"Playing\",\"quit\":false,\"started\":true," + noLevel);
     game.changeMode("editor");
-    EXPECT_EQ(traceLine(game, 9), "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,\"started\":true}");
+    EXPECT_EQ(traceLine(game, 9),
+              "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,\"started\":true," + noLevel);
+}
+
+TEST(Trace, LineOfALevelShowsCameraPlayerAndCounts)
+{
+    ScratchDir scratch;
+    ensureVideo();
+    scratch.write("game.xml",
+                  "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
+                  "<level>none.xml</level><level>one.xml</level>"
+                  "<template class=\"Player\"><name>hero</name><boundary x1=\"10\" y1=\"20\"/>"
+                  "<property>solid</property><property>heavy</property></template>"
+                  "<template class=\"MovingGroundObject\"><name>box</name><boundary/></template>"
+                  "</game>");
+    scratch.write("data/levels/one.xml",
+                  "<level><layout>ab\ncd</layout>"
+                  "<levelobject type=\"box\" x=\"1\" y=\"2\"/>"
+                  "<levelobject type=\"hero\" x=\"40.25\" y=\"6\" vx=\"-0.5\" vy=\"1e-3\"/>"
+                  "</level>");
+    Game game;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(game.loadConfig("game.xml"));
+    bool started = game.startAtLevel(1);
+    std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << messages;
+    // Straight after loading: nothing is in play yet and the camera stands at
+    // its first place.
+    EXPECT_EQ(traceLine(game, 0),
+              "{\"frame\":0,\"mode\":\"Playing\",\"quit\":false,\"started\":true,"
+              "\"level\":1,\"camera\":[300,0],"
+              "\"player\":{\"x\":40.25,\"y\":6,\"vx\":-0.5,\"vy\":0.001,"
+              "\"properties\":[\"solid\",\"heavy\"],\"lives\":3},"
+              "\"objects\":2,\"active\":0}");
 }

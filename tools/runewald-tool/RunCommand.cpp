@@ -3,15 +3,14 @@
 #include "InputRecorder.h"
 #include "InputScript.h"
 #include "ScriptPlayer.h"
+#include "SdlSetup.h"
 #include "ToolOptions.h"
 #include "Trace.h"
 
 #include "core/Game.h"
 #include "core/PngWriter.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -78,6 +77,17 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
              options.editorLevel = value;
              return true;
          }},
+        {"--start-level", "N", "play level N of game.xml from the start (no intro)",
+         [&options](const std::string& value) {
+             uint64_t index = 0;
+             if (!parseUnsigned(value, UINT32_MAX, index)) {
+                 fprintf(stderr, "%s: --start-level wants a whole number, not '%s'\n",
+                         commandName, value.c_str());
+                 return false;
+             }
+             options.startLevel = static_cast<uint32_t>(index);
+             return true;
+         }},
         {"--window", "", "use a real window and the real input devices", flag(options.window)},
         {"--realtime", "", "keep the game's 25 ms frame pacing", flag(options.realtime)},
         {"--record", "FILE", "write what the person does as an input script (needs --window)",
@@ -136,6 +146,19 @@ private:
     bool shotsFailed_ = false;
 };
 
+// The intro, the editor, or straight into play on one level.
+bool startGame(Game& game, const RunOptions& options)
+{
+    if (options.startLevel) {
+        return game.startAtLevel(*options.startLevel);
+    }
+    std::vector<std::string> arguments;
+    if (options.editorLevel) {
+        arguments = {"--lvledit", *options.editorLevel};
+    }
+    return game.start(arguments);
+}
+
 bool openOutput(std::ofstream& out, const std::string& path, const char* what)
 {
     out.open(path, std::ios::binary | std::ios::trunc);
@@ -155,6 +178,10 @@ bool parseRunOptions(const std::vector<std::string>& arguments, RunOptions& opti
     }
     if (!options.recordPath.empty() && !options.window) {
         fprintf(stderr, "%s: --record needs --window\n", commandName);
+        return false;
+    }
+    if (options.startLevel && options.editorLevel) {
+        fprintf(stderr, "%s: --start-level and --lvledit cannot be used together\n", commandName);
         return false;
     }
     return true;
@@ -189,8 +216,7 @@ int runCommand(const std::vector<std::string>& arguments)
         return exitUsage;
     }
     if (!options.window) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        useDummyDrivers();
     }
 
     // Live input: SDL's queue always (it keeps a window responsive); a real
@@ -219,16 +245,9 @@ int runCommand(const std::vector<std::string>& arguments)
     if (!game.init()) {
         return exitRunFailed;
     }
-    // SDL turns interrupt and termination signals into quit events, which the
-    // game ignores; the tool stays stoppable.
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+    restoreStopSignals();
 
-    std::vector<std::string> startArguments;
-    if (options.editorLevel) {
-        startArguments = {"--lvledit", *options.editorLevel};
-    }
-    if (!game.start(startArguments)) {
+    if (!startGame(game, options)) {
         fprintf(stderr, "%s: the game did not start\n", commandName);
         return exitRunFailed;
     }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ExitStatus.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-// Exit statuses of the tool's commands.
-constexpr int exitSuccess = 0;
-constexpr int exitRunFailed = 1;  // the game did not start, or an output was not written
-constexpr int exitUsage = 2;      // bad command line or input script
 
 struct RunOptions {
     std::optional<uint64_t> frames;  // none: until the game ends
@@ -17,6 +14,7 @@ struct RunOptions {
     std::string tracePath;
     std::string recordPath;
     std::optional<std::string> editorLevel;
+    std::optional<uint32_t> startLevel;  // index into game.xml's level list
     std::map<uint64_t, std::vector<std::string>> shots;  // frame -> PNG files
     bool window = false;
     bool realtime = false;

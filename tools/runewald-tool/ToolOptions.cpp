@@ -4,10 +4,21 @@
 #include <cstdio>
 
 bool parseOptions(const std::string& command, const std::vector<std::string>& arguments,
-                  const std::vector<ToolOption>& table)
+                  const std::vector<ToolOption>& table, std::vector<std::string>* operands)
 {
+    bool optionsEnded = false;
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
+        if (operands) {
+            if (optionsEnded || argument.empty() || argument[0] != '-') {
+                operands->push_back(argument);
+                continue;
+            }
+            if (argument == "--") {
+                optionsEnded = true;
+                continue;
+            }
+        }
         auto option = std::find_if(table.begin(), table.end(),
                                    [&](const ToolOption& entry) { return entry.name == argument; });
         if (option == table.end()) {

@@ -18,9 +18,12 @@ struct ToolOption {
 
 // Applies every argument through the table, in order. False after a one-line
 // message on stderr (prefixed with command) for an unknown option, a missing
-// value or a value that apply rejects.
+// value or a value that apply rejects. With operands given, arguments that do
+// not start with '-' (and every argument after a lone "--") are collected there
+// instead of being refused.
 bool parseOptions(const std::string& command, const std::vector<std::string>& arguments,
-                  const std::vector<ToolOption>& table);
+                  const std::vector<ToolOption>& table,
+                  std::vector<std::string>* operands = nullptr);
 
 // One line per option: "  --frames N   help".
 std::string optionUsage(const std::vector<ToolOption>& table);

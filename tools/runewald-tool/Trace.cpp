@@ -1,7 +1,11 @@
 #include "Trace.h"
 
 #include "core/Game.h"
+#include "level/Level.h"
+#include "objects/PlayerObject.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 std::string jsonString(const std::string& text)
@@ -34,6 +38,18 @@ std::string jsonString(const std::string& text)
     return quoted + "\"";
 }
 
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    // The shortest text that reads back as the same double, independent of the
+    // C locale's decimal point.
+    char text[32];
+    std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
 TraceLine& TraceLine::add(const std::string& key, int64_t value)
 {
     addRaw(key, std::to_string(value));
@@ -58,6 +74,44 @@ TraceLine& TraceLine::addFlag(const std::string& key, bool value)
     return *this;
 }
 
+TraceLine& TraceLine::addDouble(const std::string& key, double value)
+{
+    addRaw(key, jsonNumber(value));
+    return *this;
+}
+
+TraceLine& TraceLine::addIntegers(const std::string& key, const std::vector<int64_t>& values)
+{
+    std::string json;
+    for (int64_t value : values) {
+        json += (json.empty() ? "" : ",") + std::to_string(value);
+    }
+    addRaw(key, "[" + json + "]");
+    return *this;
+}
+
+TraceLine& TraceLine::addStrings(const std::string& key, const std::vector<std::string>& values)
+{
+    std::string json;
+    for (const std::string& value : values) {
+        json += (json.empty() ? "" : ",") + jsonString(value);
+    }
+    addRaw(key, "[" + json + "]");
+    return *this;
+}
+
+TraceLine& TraceLine::addObject(const std::string& key, const TraceLine& value)
+{
+    addRaw(key, value.text());
+    return *this;
+}
+
+TraceLine& TraceLine::addNull(const std::string& key)
+{
+    addRaw(key, "null");
+    return *this;
+}
+
 std::string TraceLine::text() const
 {
     return "{" + fields_ + "}";
@@ -71,6 +125,22 @@ void TraceLine::addRaw(const std::string& key, const std::string& json)
     fields_ += jsonString(key) + ":" + json;
 }
 
+namespace {
+
+TraceLine playerFields(const PlayerObject& player)
+{
+    TraceLine fields;
+    fields.addDouble("x", player.x())
+        .addDouble("y", player.y())
+        .addDouble("vx", player.vx())
+        .addDouble("vy", player.vy())
+        .addStrings("properties", player.properties())
+        .add("lives", int64_t{player.lives()});
+    return fields;
+}
+
+}  // namespace
+
 std::string traceLine(Game& game, uint64_t frame)
 {
     TraceLine line;
@@ -78,5 +148,20 @@ std::string traceLine(Game& game, uint64_t frame)
         .add("mode", gameModeName(game.mode()))
         .addFlag("quit", game.quitRequested() != 0)
         .addFlag("started", game.gameStarted() != 0);
+    const Level* level = game.level();
+    if (!level) {
+        line.addNull("level").addNull("camera").addNull("player").add("objects", int64_t{0})
+            .add("active", int64_t{0});
+        return line.text();
+    }
+    line.add("level", int64_t{game.levelIndex()})
+        .addIntegers("camera", {level->cameraX(), level->cameraY()});
+    if (level->player()) {
+        line.addObject("player", playerFields(*level->player()));
+    } else {
+        line.addNull("player");
+    }
+    line.add("objects", static_cast<int64_t>(level->objects().size()))
+        .add("active", static_cast<int64_t>(level->activeObjects().size()));
     return line.text();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Game;
 
@@ -10,8 +11,17 @@ class TraceLine {
 public:
     TraceLine& add(const std::string& key, int64_t value);
     TraceLine& add(const std::string& key, const std::string& value);
+    // null for a null pointer.
     TraceLine& add(const std::string& key, const char* value);
     TraceLine& addFlag(const std::string& key, bool value);
+    // Round-trip exact and locale-independent; null for NaN and infinities,
+    // which JSON cannot hold.
+    TraceLine& addDouble(const std::string& key, double value);
+    TraceLine& addIntegers(const std::string& key, const std::vector<int64_t>& values);
+    TraceLine& addStrings(const std::string& key, const std::vector<std::string>& values);
+    // A nested object.
+    TraceLine& addObject(const std::string& key, const TraceLine& value);
+    TraceLine& addNull(const std::string& key);
     // "{...}" without a line feed.
     std::string text() const;
 
@@ -23,6 +33,10 @@ private:
 
 // A JSON string literal with the quotes.
 std::string jsonString(const std::string& text);
+// A JSON number that reads back as exactly value; "null" when it is not finite.
+std::string jsonNumber(double value);
 
-// The trace line of the game after frame ran: frame, mode, quit and game flags.
+// The trace line of the game after frame ran: frame, mode, quit and game flags,
+// then the current level: its index, camera (world units), player, and the
+// counts of its objects and of those in play.
 std::string traceLine(Game& game, uint64_t frame);

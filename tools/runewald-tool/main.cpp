@@ -1,3 +1,4 @@
+#include "CheckCommand.h"
 #include "RunCommand.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@ struct Command {
 
 const Command commands[] = {
     {"run", "run the game headless from an input script, with traces and shots", runCommand},
+    {"check", "read game.xml and the levels as the game does; one line per file", checkCommand},
 };
 
 void printUsage(FILE* out)
@@ -23,7 +25,7 @@ void printUsage(FILE* out)
         fprintf(out, "  %-6s %s\n", command.name, command.summary);
     }
     fprintf(out, "  %-6s %s\n", "help", "show this help");
-    fprintf(out, "\n%s", runUsage().c_str());
+    fprintf(out, "\n%s\n%s", runUsage().c_str(), checkUsage().c_str());
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CheckOptions {
+    std::vector<std::string> levels;  // empty: every level game.xml lists
+    bool help = false;
+};
+
+// False after a one-line message on stderr.
+bool parseCheckOptions(const std::vector<std::string>& arguments, CheckOptions& options);
+std::string checkUsage();
+
+// "runewald-tool check [LEVEL...]": reads game.xml and the levels in the
+// working directory as the game does, letting the game's own messages through
+// to stderr, and prints "<file>: ok" or "<file>: failed" per file on stdout.
+// Returns the exit status.
+int checkCommand(const std::vector<std::string>& arguments);
