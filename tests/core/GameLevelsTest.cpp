@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
@@ -158,4 +160,29 @@ TEST(GameWithoutConfiguration, InitFailsWithTheReadersMessage)
     const std::string tail = "Loading global templates\nLevel file not parsed successfully.\n";
     ASSERT_GE(messages.size(), tail.size());
     EXPECT_EQ(messages.substr(messages.size() - tail.size()), tail);
+}
+
+// A machine without a usable audio driver still plays, silently.
+TEST(GameWithoutAudio, InitGoesOnWithSoundOff)
+{
+    ScratchDir scratch;
+    scratch.write("game.xml", "<game><blocksize>32</blocksize><tilesize>32</tilesize></game>");
+    std::string driver = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+    // Earlier games of this test program may have left the mixer open.
+    while (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        Mix_CloseAudio();
+    }
+    SDL_Quit();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        Game game;
+        CaptureStderr();
+        bool initialised = game.init();
+        std::string messages = GetCapturedStderr();
+        EXPECT_TRUE(initialised) << messages;
+        EXPECT_NE(messages.find("Unable to open audio! Turning sound off...\n"), std::string::npos)
+            << messages;
+        EXPECT_EQ(game.sound().enabled(), 0);
+    }
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
