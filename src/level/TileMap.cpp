@@ -10,30 +10,14 @@ namespace {
 
 // A cell as the saved layout writes it. Byte 0 (a cell the layout text did not
 // fill) has no character of its own: "." keeps the row at its full width and is
-// an empty cell on reading. The markup characters become entity references so
-// that the layout reads back byte for byte.
+// an empty cell on reading. Markup characters are escaped so that the layout
+// reads back byte for byte.
 void appendCell(std::string& text, unsigned char byte)
 {
-    switch (byte) {
-    case 0:
+    if (byte == 0)
         text += '.';
-        break;
-    case '&':
-        text += "&amp;";
-        break;
-    case '<':
-        text += "&lt;";
-        break;
-    case '>':
-        text += "&gt;";
-        break;
-    case '"':
-        text += "&quot;";
-        break;
-    default:
-        text += static_cast<char>(byte);
-        break;
-    }
+    else
+        text += xmlEscape(std::string(1, static_cast<char>(byte)));
 }
 
 }  // namespace

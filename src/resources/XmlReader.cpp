@@ -196,6 +196,11 @@ std::string xmlEscape(const std::string& text)
         case '<': escaped += "&lt;"; break;
         case '>': escaped += "&gt;"; break;
         case '"': escaped += "&quot;"; break;
+        // A parser turns these into spaces in attributes and carriage returns
+        // into line feeds everywhere; as character references they stay.
+        case '\t': escaped += "&#9;"; break;
+        case '\n': escaped += "&#10;"; break;
+        case '\r': escaped += "&#13;"; break;
         default: escaped += c; break;
         }
     }

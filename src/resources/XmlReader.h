@@ -55,8 +55,9 @@ enum class TagKind { Open = 0, Close = 1, Empty = 2 };
 std::string xmlTag(const std::string& name, const AttributeList* attributes, TagKind kind,
                    bool newline);
 
-// Replaces & < > and " by XML's predefined entity references, so that text and
-// attribute values read back exactly as they were.
+// Replaces & < > and " by XML's predefined entity references, and tab, line feed
+// and carriage return by character references, so that text and attribute
+// values read back exactly as they were.
 std::string xmlEscape(const std::string& text);
 
 // A standard-I/O stream for writing saved files.

@@ -59,7 +59,7 @@ TEST(XmlTagTest, EscapeReplacesOnlyTheMarkupCharacters)
         {"\"quoted\"", "&quot;quoted&quot;"},
         {"it's", "it's"},
         {"&amp;", "&amp;amp;"},
-        {"line\nbreak\ttab", "line\nbreak\ttab"},
+        {"line\nbreak\ttab\rreturn", "line&#10;break&#9;tab&#13;return"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -75,6 +75,7 @@ TEST(XmlTagTest, EscapedValuesAndTextReadBackUnchanged)
         "&amp; stays &amp;",
         "]]> and '",
         "Gr\xc3\xbc\xc3\x9f" "e",
+        "tab\tline\nreturn\r!",
     };
     std::string document = "<?xml version=\"1.0\"?>\n<game>\n";
     for (const std::string& value : values) {
