@@ -15,17 +15,9 @@
 
 namespace leveltest {
 
-// One Screen for the whole test program: its destructor would shut SDL down
-// under the other tests, so it is never destroyed.
 inline Screen& screen()
 {
-    static Screen* shared = [] {
-        ensureVideo();
-        auto* created = new Screen();
-        created->init();
-        return created;
-    }();
-    return *shared;
+    return sharedScreen();
 }
 
 inline void clearScreen()

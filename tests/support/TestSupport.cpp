@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "core/PngWriter.h"
+#include "core/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,19 @@ SDL_Surface* ensureVideo()
         ADD_FAILURE() << "video mode: " << SDL_GetError();
     }
     return surface;
+}
+
+Screen& sharedScreen()
+{
+    static Screen* shared = [] {
+        // Its start-up lines go to the test's output: a capture may be running.
+        auto* created = new Screen;
+        if (!created->init()) {
+            ADD_FAILURE() << "the screen did not start: " << SDL_GetError();
+        }
+        return created;
+    }();
+    return *shared;
 }
 
 uint32_t pixelAt(SDL_Surface* surface, int x, int y)

@@ -34,6 +34,13 @@ private:
 // so that images can be converted to the display format.
 SDL_Surface* ensureVideo();
 
+class Screen;
+
+// One initialised Screen for the whole test program, never destroyed: destroying
+// a Screen shuts SDL down under every other test. Test programs that destroy
+// Screens or Games of their own must not use it.
+Screen& sharedScreen();
+
 // The pixel of a surface as 0xRRGGBB.
 uint32_t pixelAt(SDL_Surface* surface, int x, int y);
 

@@ -156,18 +156,6 @@ void writeSheet(const ScratchDir& scratch, const std::string& name, uint32_t (*c
     ASSERT_TRUE(writeRgbaPng((directory / name).string(), sheetWidth, sheetHeight, pixels));
 }
 
-// One test program-wide screen: destroying a Screen shuts SDL down.
-Screen* sharedScreen()
-{
-    static Screen* screen = [] {
-        auto* created = new Screen;
-        CaptureStderr();
-        bool ready = created->init();
-        GetCapturedStderr();
-        return ready ? created : nullptr;
-    }();
-    return screen;
-}
 
 struct Placed {
     int x;
@@ -179,8 +167,7 @@ class FontDrawing : public testing::Test {
 protected:
     void SetUp() override
     {
-        screen = sharedScreen();
-        ASSERT_NE(screen, nullptr);
+        screen = &sharedScreen();
         surface = screen->surface();
         writeSheet(scratch, "cells.png", cellColour);
         writeSheet(scratch, "alt.png", altColour);
