@@ -2,69 +2,13 @@
 
 #include "support/TestSupport.h"
 
+#include "support/QueuedEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 
 namespace {
-
-// Hands out the events queued for the next poll.
-class QueuedEvents : public EventSource {
-public:
-    bool next(SDL_Event& event) override
-    {
-        if (events_.empty()) {
-            return false;
-        }
-        event = events_.front();
-        events_.pop_front();
-        return true;
-    }
-
-    QueuedEvents& key(bool down, int code)
-    {
-        SDL_Event event = blank(down ? SDL_KEYDOWN : SDL_KEYUP);
-        event.key.keysym.sym = static_cast<SDLKey>(code);
-        events_.push_back(event);
-        return *this;
-    }
-    QueuedEvents& mouseButton(bool down, Uint8 button, Uint16 x, Uint16 y)
-    {
-        SDL_Event event = blank(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
-        event.button.button = button;
-        event.button.x = x;
-        event.button.y = y;
-        events_.push_back(event);
-        return *this;
-    }
-    QueuedEvents& motion(Uint16 x, Uint16 y, Sint16 dx, Sint16 dy)
-    {
-        SDL_Event event = blank(SDL_MOUSEMOTION);
-        event.motion.x = x;
-        event.motion.y = y;
-        event.motion.xrel = dx;
-        event.motion.yrel = dy;
-        events_.push_back(event);
-        return *this;
-    }
-    QueuedEvents& other(Uint8 type)
-    {
-        events_.push_back(blank(type));
-        return *this;
-    }
-
-private:
-    static SDL_Event blank(Uint8 type)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof event);
-        event.type = type;
-        return event;
-    }
-
-    std::deque<SDL_Event> events_;
-};
 
 class InputPolling : public testing::Test {
 protected:

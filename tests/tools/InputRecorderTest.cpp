@@ -1,9 +1,10 @@
 #include "InputRecorder.h"
 #include "ScriptPlayer.h"
 
+#include "support/QueuedEvents.h"
+
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sstream>
 
 namespace {
@@ -32,21 +33,11 @@ SDL_Event mouseEvent(Uint8 type, Uint16 x, Uint16 y)
     return event;
 }
 
-class Person : public EventSource, public Joystick {
+class Person : public QueuedEvents, public Joystick {
 public:
-    bool next(SDL_Event& event) override
-    {
-        if (pending.empty()) {
-            return false;
-        }
-        event = pending.front();
-        pending.pop_front();
-        return true;
-    }
     void open() override {}
     bool buttonDown(int button) override { return button >= 0 && button < 32 && held[button]; }
 
-    std::deque<SDL_Event> pending;
     bool held[32] = {};
 };
 

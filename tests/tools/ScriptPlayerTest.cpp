@@ -1,26 +1,15 @@
 #include "ScriptPlayer.h"
 
+#include "support/QueuedEvents.h"
+
 #include <gtest/gtest.h>
 
-#include <deque>
 
 namespace {
 
 using Kind = ScriptEvent::Kind;
 
-class LiveEvents : public EventSource {
-public:
-    bool next(SDL_Event& event) override
-    {
-        if (pending.empty()) {
-            return false;
-        }
-        event = pending.front();
-        pending.pop_front();
-        return true;
-    }
-    std::deque<SDL_Event> pending;
-};
+using LiveEvents = QueuedEvents;
 
 class LiveJoystick : public Joystick {
 public:
