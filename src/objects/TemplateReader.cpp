@@ -10,12 +10,6 @@
 
 namespace {
 
-void report(const char* message)
-{
-    if (message != nullptr)
-        fprintf(stderr, "%s", message);
-}
-
 double decimalAttribute(const XmlReader& reader, const char* name)
 {
     std::optional<std::string> value = reader.attribute(name);
@@ -29,7 +23,7 @@ void readProperties(XmlReader& reader, BaseObject& object, const TemplateReadRul
         if (word)
             object.addProperty(*word);
         else
-            report(rules.emptyProperty);
+            fprintf(stderr, "%s", rules.emptyProperty);
     }
 }
 
@@ -117,19 +111,19 @@ bool readBody(XmlReader& reader, std::unique_ptr<BaseObject> created, TemplateTa
               const TemplateReadRules& rules)
 {
     if (!reader.find("name")) {
-        report(rules.noNameElement);
+        fprintf(stderr, "%s", rules.noNameElement);
         return false;
     }
     std::optional<std::string> name = reader.text();
     if (!name) {
-        report(rules.noNameText);
+        fprintf(stderr, "%s", rules.noNameText);
         return false;
     }
     created->setName(*name);
     BaseObject& object = table.store(*name, std::move(created));
 
     if (!reader.find("boundary")) {
-        report(rules.noBoundary);
+        fprintf(stderr, "%s", rules.noBoundary);
         return false;
     }
     object.setBoundary(decimalAttribute(reader, "x0"), decimalAttribute(reader, "y0"),
@@ -163,7 +157,7 @@ TemplateResult readTemplate(XmlReader& reader, TemplateTable& table,
     }
     object->setClassName(word);
     if (!reader.enter()) {
-        report(rules.noChildren);
+        fprintf(stderr, "%s", rules.noChildren);
         return TemplateResult::Failed;
     }
     if (!readBody(reader, std::move(object), table, rules))

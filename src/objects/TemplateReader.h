@@ -15,7 +15,7 @@ struct TemplateReadRules {
     // A template without a class attribute is passed over without a message;
     // otherwise it fails with the invalid-class message.
     bool skipWithoutClass;
-    // Messages of the failures; null fails without a message.
+    // Messages of the failures.
     const char* noChildren;
     const char* noNameElement;
     const char* noNameText;

@@ -19,8 +19,10 @@ namespace {
 const TemplateReadRules globalTemplateRules{
     CreationPath::GlobalTemplate,
     false,    // a template without class is an invalid class
-    nullptr,  // a template without children has no name: fails silently
-    nullptr,
+    // A template without a name element (or without any children) would end the
+    // game at start-up without a word; it gets the message of an empty name.
+    "No name specified in template\n",
+    "No name specified in template\n",
     "No name specified in template\n",
     "No boundary specified in template\n",
     "Warning: no property specified in <property> tag\n",

@@ -100,9 +100,11 @@ TEST_F(GameConfigTest, EveryFailureAndWarningHasItsMessage)
          "None valid class specified for object: ThrowerObject\n", false},
         {"no class", sizes + "<template><name>x</name><boundary/></template>",
          "None valid class specified for object: \n", false},
-        {"template without children", sizes + "<template class=\"Player\"/>", "", false},
+        // The game would end at start-up without a word: say why.
+        {"template without children", sizes + "<template class=\"Player\"/>",
+         "No name specified in template\n", false},
         {"template without name", sizes + "<template class=\"Player\"> <boundary/> </template>",
-         "", false},
+         "No name specified in template\n", false},
         {"name without text",
          sizes + "<template class=\"Player\"><name/><boundary/></template>",
          "No name specified in template\n", false},
