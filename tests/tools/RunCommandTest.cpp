@@ -114,9 +114,7 @@ TEST_F(ToolRun, HelpPrintsUsage)
     ProcessResult runHelp = run({"run", "--help"});
     EXPECT_EQ(runHelp.status, 0);
     EXPECT_NE(runHelp.out.find("--shot F:FILE.png"), std::string::npos);
-    EXPECT_NE(runHelp.out.find("play level N of game.xml from the start (no intro)\n"),
-              std::string::npos)
-        << runHelp.out;
+    EXPECT_NE(runHelp.out.find("--start-level N"), std::string::npos) << runHelp.out;
 }
 
 TEST_F(ToolRun, StartLevelPlaysThatLevelWithoutTheIntro)
