@@ -54,6 +54,15 @@ protected:
     ScratchDir dir;
 };
 
+// A global template of a class that exists only in game.xml.
+void addManaBarTemplate(TemplateStore& globals)
+{
+    auto bar = std::make_unique<PowerBar>();
+    bar->setClassName("PowerBar");
+    bar->setName("bar");
+    globals.put("bar", std::move(bar));
+}
+
 struct LoadCase {
     const char* what;
     std::string file;  // the level element's content; "" writes no file
@@ -501,10 +510,7 @@ TEST_F(LevelLoadTest, RoutesAreReadForMovingClassesOnlyAndThrowersAimAtThePlayer
 TEST_F(LevelLoadTest, ObjectsThatCannotStandInALevelAreSkipped)
 {
     TemplateStore globals;
-    auto bar = std::make_unique<PowerBar>();
-    bar->setClassName("PowerBar");
-    bar->setName("bar");
-    globals.put("bar", std::move(bar));
+    addManaBarTemplate(globals);
     writeLevel("skip.xml", layoutAndMusic + heroTemplate +
                                "<template class=\"RuneObject\"><name>rune</name><boundary/>"
                                "</template><levelobject type=\"bar\"><route/></levelobject>"
@@ -525,10 +531,7 @@ TEST_F(LevelLoadTest, ObjectsThatCannotStandInALevelAreSkipped)
 TEST_F(LevelLoadTest, SpawnPlacesObjectsOfKnownTemplates)
 {
     TemplateStore globals;
-    auto bar = std::make_unique<PowerBar>();
-    bar->setClassName("PowerBar");
-    bar->setName("bar");
-    globals.put("bar", std::move(bar));
+    addManaBarTemplate(globals);
     writeLevel("spawn.xml", layoutAndMusic + heroTemplate +
                                 "<template class=\"BulletObject\"><name>shot</name>"
                                 "<boundary x1=\"4\"/><property>bullet</property></template>" +
