@@ -94,6 +94,11 @@ private:
     // level file number index; it stays current even when loading fails.
     bool replaceLevel(uint32_t index);
     void playMusic(const char* fileName);
+    // Whether the action's key binding is held or the joystick button is down.
+    bool actionHeld(const char* action, int button);
+    // The level frame's controls, the volume buttons, the skip key and the
+    // finish; false when the next level cannot be loaded.
+    bool readPlayControls();
     // The level picture with the lives, the "mana" caption and the mana bar over it.
     void drawLevelAndHud(const PlayerObject& player);
 

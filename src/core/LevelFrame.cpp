@@ -10,6 +10,10 @@ constexpr double livesY = 10.0;
 constexpr double manaX = 10.0;
 constexpr double manaY = 10.0;
 
+// The volume buttons' settings of the sound system.
+constexpr int32_t soundOn = 2;
+constexpr int32_t soundOff = 0;
+
 }  // namespace
 
 void Game::drawLevelAndHud(const PlayerObject& player)
@@ -21,6 +25,43 @@ void Game::drawLevelAndHud(const PlayerObject& player)
     powerBar_.setFraction(player.magic().manaFraction());
     level_->draw(screen_);
     powerBar_.drawHud(screen_);
+}
+
+bool Game::actionHeld(const char* action, int button)
+{
+    // Looked up afresh every time, so that a rebinding acts in the next frame.
+    auto binding = keyBindings_.find(action);
+    bool keyHeld = binding != keyBindings_.end() && input_.isHeld(binding->second);
+    return keyHeld || joystick_->buttonDown(button);
+}
+
+bool Game::readPlayControls()
+{
+    PlayerObject* player = level_->player();
+    if (actionHeld("climb up", gp2x::buttonUp))
+        player->climbUp();
+    if (actionHeld("climb down", gp2x::buttonDown))
+        player->climbDown();
+    if (actionHeld("left", gp2x::buttonLeft))
+        player->moveLeft();
+    if (actionHeld("right", gp2x::buttonRight))
+        player->moveRight();
+    if (actionHeld("scroll", gp2x::buttonScroll))
+        player->magic().scroll();
+    if (actionHeld("attack", gp2x::buttonAttack))
+        player->attack();
+    if (actionHeld("jump", gp2x::buttonJump))
+        player->jump();
+    if (joystick_->buttonDown(gp2x::buttonVolumeUp))
+        sound_.setEnabled(soundOn);
+    if (joystick_->buttonDown(gp2x::buttonVolumeDown))
+        sound_.setEnabled(soundOff);
+    if (input_.wasPressed(SDLK_q) && !nextLevel())
+        return false;
+    // After a skip this is the new level's player.
+    if (level_->player()->hasProperty("Finished level") && !nextLevel())
+        return false;
+    return true;
 }
 
 bool Game::levelFrame()
@@ -41,16 +82,19 @@ bool Game::levelFrame()
     if (input_.wasPressed(SDLK_F1)) {
         screen_.toggleFullScreen();
     }
-    // The bound controls, the volume buttons, q and the "Finished level" test
-    // come here, unless the player is dying.
-    sound_.playQueued();
-    if (player) {
-        level_->update();
-        if (level_->takeRestarted()) {
-            return true;
-        }
-        drawLevelAndHud(*level_->player());
+    if (!player) {
+        screen_.flip();
+        return true;
     }
+    if (!player->hasProperty("dying") && !readPlayControls()) {
+        return false;
+    }
+    sound_.playQueued();
+    level_->update();
+    if (level_->takeRestarted()) {
+        return true;
+    }
+    drawLevelAndHud(*level_->player());
     screen_.flip();
     return true;
 }

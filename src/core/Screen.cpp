@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 uint32_t SdlClock::ticks()
@@ -77,6 +78,11 @@ void Screen::blit(SDL_Surface* const* slot, int x, int y, const SDL_Rect* source
         return;
     }
     if (!surface_) {
+        return;
+    }
+    // SDL keeps positions in 16 bits: a place beyond them would wrap round onto
+    // the screen, and nothing there could reach the screen anyway.
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) {
         return;
     }
     SDL_Rect destination;

@@ -69,6 +69,16 @@ protected:
     // is passed over with a warning; that is not a failure.
     bool readObject(std::vector<BaseObject*>& throwers);
     void readRoute(BaseObject& object);
+
+    // The steps of update: objects near the camera (or "moving block") come
+    // into play, those that left the range go out of play to the end of the
+    // level list.
+    void activate();
+    bool inActivationRange(const BaseObject& object) const;
+    // The player died: every object returns to its start state.
+    void restart();
+    // The camera keeps the player at its anchor, within the level.
+    void followPlayer();
     // The new object goes to the end of the level list, out of play.
     BaseObject& place(std::unique_ptr<BaseObject> object, const BaseObject& source, double x,
                       double y, double vx, double vy);

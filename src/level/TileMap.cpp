@@ -134,6 +134,24 @@ void TileMap::animateBlocks()
 void TileMap::clearTileProxies()
 {
     tileProxies_.clear();
+    proxyIndex_.clear();
+}
+
+BlockObject& TileMap::proxyFor(int64_t column, int64_t row, const BlockObject& prototype)
+{
+    auto found = proxyIndex_.find({column, row});
+    if (found != proxyIndex_.end())
+        return *tileProxies_[found->second];
+    auto proxy = std::make_unique<BlockObject>();
+    proxy->setBoundary(prototype.x0(), prototype.y0(), prototype.x1(), prototype.y1());
+    proxy->setPosition(static_cast<double>(column) * blockSize_,
+                       static_cast<double>(row) * blockSize_);
+    proxy->setCell(static_cast<int32_t>(column), static_cast<int32_t>(row));
+    for (const std::string& word : prototype.properties())
+        proxy->addProperty(word);
+    proxyIndex_[{column, row}] = tileProxies_.size();
+    tileProxies_.push_back(std::move(proxy));
+    return *tileProxies_.back();
 }
 
 std::string TileMap::toXml() const

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // Advances every prototype's animation by one frame, in byte order.
     void animateBlocks();
     void clearTileProxies();
+    // The tile proxy of cell (column, row) for this frame, made from the
+    // prototype the first time the cell is asked for.
+    BlockObject& proxyFor(int64_t column, int64_t row, const BlockObject& prototype);
     // The collision probe appends the proxies it makes here.
     Proxies& tileProxies() { return tileProxies_; }
     const Proxies& tileProxies() const { return tileProxies_; }
@@ -86,4 +90,7 @@ private:
     SDL_Surface* background_ = nullptr;  // owned by the image cache
     Prototypes blockPrototypes_;
     Proxies tileProxies_;
+    // Where each cell's proxy stands in tileProxies_, so that finding it does
+    // not walk the list.
+    std::map<std::pair<int64_t, int64_t>, size_t> proxyIndex_;
 };

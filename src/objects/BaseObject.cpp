@@ -1,6 +1,7 @@
 #include "objects/BaseObject.h"
 
 #include "core/Screen.h"
+#include "objects/WholeNumbers.h"
 #include "resources/TextNumbers.h"
 
 // Until the configuration gives the scale, one world unit is one screen pixel.
@@ -205,7 +206,33 @@ void BaseObject::setScale(double scale)
 
 int BaseObject::toScreen(double world, int camera)
 {
-    return static_cast<int>((static_cast<int>(world) - camera) * displayFactor_);
+    // In doubles and held within int: a position of 1e10 must not overflow on
+    // its way to the screen; such an object lies far off the screen anyway.
+    double whole = wholePart(world);
+    if (whole > INT32_MAX)
+        whole = INT32_MAX;
+    else if (whole < INT32_MIN)
+        whole = INT32_MIN;
+    return clampedInt32((whole - camera) * displayFactor_);
+}
+
+void BaseObject::snap(const Contact& contact)
+{
+    // Only motion towards the partner is stopped; the prober goes back to its
+    // place before the trial, the partner to where it was found.
+    if ((contact.side == sideLeft && vx_ < 0.0) || (contact.side == sideRight && vx_ > 0.0)) {
+        x_ = contact.probed == 1 ? contact.backX : contact.x;
+        vx_ = 0.0;
+    }
+    if ((contact.side == sideAbove && vy_ < 0.0) || (contact.side == sideBelow && vy_ > 0.0)) {
+        y_ = contact.probed == 1 ? contact.backY : contact.y;
+        vy_ = 0.0;
+    }
+}
+
+void BaseObject::queueAction(const std::string& action) const
+{
+    queueSound(sounds_.get(action));
 }
 
 AttributeList BaseObject::levelObjectAttributes() const

@@ -113,7 +113,17 @@ public:
     // Screen pixels per world unit.
     static double displayFactor() { return displayFactor_; }
 
+    // Whether the level has the object in play; kept by the level.
+    bool inPlay() const { return inPlay_; }
+    void setInPlay(bool inPlay) { inPlay_ = inPlay; }
+
 protected:
+    // The shared answer of every moving class to a contact: motion towards the
+    // partner stops and the object goes back to where it touched.
+    void snap(const Contact& contact);
+    // Queues the sound of an action; an action without a sound queues an empty
+    // request, which the play step reports.
+    void queueAction(const std::string& action) const;
     // World coordinate to screen pixel: whole world units, less the camera, scaled.
     static int toScreen(double world, int camera);
     // The attributes every "levelobject" element carries: the start state.
@@ -152,6 +162,7 @@ protected:
     double spawnY_ = 0.0;
     double spawnVx_ = 0.0;
     double spawnVy_ = 0.0;
+    bool inPlay_ = false;
 
 private:
     static double scale_;

@@ -9,6 +9,12 @@ class BulletObject : public MovingGroundObject {
 public:
     BulletObject() = default;
 
+    // Counts its lifetime down; at 0 it is dead. The animation stands still.
+    void update() override;
+    // Never stopped or turned: dies on the first solid partner that is not an
+    // enemy, and flies on.
+    void move() override;
+
     // Frames left before the bullet expires.
     int32_t lifetime() const { return lifetime_; }
 

@@ -6,4 +6,11 @@
 class EnemyGroundObject : public MovingGroundObject {
 public:
     EnemyGroundObject() = default;
+
+    // Faces the way it walks (the animation names are the other way round),
+    // advances the animation and follows the route, even while dying.
+    void update() override;
+    // A casting rune or a stomp kills.
+    void move() override { moveAsEnemy(); }
+    void die() override { dieAsEnemy(true); }
 };

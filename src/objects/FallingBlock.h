@@ -9,6 +9,14 @@ class FallingBlock : public BaseObject {
 public:
     FallingBlock() = default;
 
+    // Once stepped on, counts down and gets "fall" every third frame.
+    void update() override;
+    // Answers every solid partner, solid itself or not; falls 1.5 faster per
+    // frame once it has "fall".
+    void move() override;
+    // Marks being stood on; lands on what is below.
+    void collide(const Contact& contact) override;
+
     // Frames left before a stepped-on block gets "fall".
     int32_t fallDelay() const { return fallDelay_; }
 

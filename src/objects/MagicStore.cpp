@@ -1,24 +1,84 @@
 #include "objects/MagicStore.h"
 
+#include "objects/BaseObject.h"
+#include "objects/WholeNumbers.h"
+
+#include <cmath>
 #include <cstdio>
+
+namespace {
+
+constexpr double manaPerRune = 10.0;
+constexpr double fullTurn = 6.283185307179586;  // radians
+constexpr double ringTurn = 0.05;               // radians per frame
+constexpr double ringStep = 0.1;                // radians per scroll or cast
+constexpr double castCost = 0.25;               // mana per frame of casting
+
+// Runes shown for an amount of mana: one per 10, rounded.
+double runesFor(double mana)
+{
+    return wholePart(mana * 0.1 + 0.5);
+}
+
+}  // namespace
 
 MagicStore::MagicStore(BaseObject& owner) : owner_(&owner) {}
 
 void MagicStore::scroll()
 {
-    angle_ -= 0.1;
+    angle_ -= ringStep;
 }
 
 void MagicStore::cast()
 {
-    angle_ += 0.1;
+    angle_ += ringStep;
     casting_ = 1;
-    mana_ -= 0.25;
+    mana_ -= castCost;
 }
 
 bool MagicStore::canCast() const
 {
-    return static_cast<int>(mana_ * 0.1 + 0.5) >= 1;
+    return runesFor(mana_) >= 1.0;
+}
+
+void MagicStore::chooseActiveRunes()
+{
+    double shown = runesFor(mana_);
+    activeRunes_.clear();
+    maxMana_ = manaPerRune * static_cast<double>(ownedRunes_.size());
+    for (size_t i = 0; static_cast<double>(i) < shown && i < ownedRunes_.size(); ++i) {
+        RuneObject& rune = *ownedRunes_[i];
+        activeRunes_.push_back(&rune);
+        if (rune.hasProperty("killer"))
+            rune.removeProperty("killer");
+        if (casting_ == 1)
+            rune.addProperty("killer");
+    }
+    casting_ = 0;
+    if (!activeRunes_.empty())
+        spacing_ = fullTurn / static_cast<double>(activeRunes_.size());
+}
+
+void MagicStore::orbitRunes()
+{
+    mana_ += regen_;
+    if (mana_ > maxMana_)
+        mana_ = maxMana_;
+    if (mana_ < 0.0)
+        mana_ = 0.0;
+    if (activeRunes_.empty())
+        return;
+    for (RuneObject* rune : activeRunes_)
+        rune->animations().select(rune->hasProperty("killer") ? "killer" : "default");
+    angle_ += ringTurn;
+    const BaseObject& owner = *owner_;
+    double centreX = owner.x() + wholePart((owner.x0() + owner.x1()) * 0.5 + 5.0);
+    double centreY = owner.y() + wholePart((owner.y0() + owner.y1()) * 0.5);
+    for (size_t i = 0; i < activeRunes_.size(); ++i) {
+        double a = static_cast<double>(i) * spacing_ - angle_;
+        activeRunes_[i]->setPosition(centreX + wholePart(radius_ * std::sin(a)),
+                                     centreY - wholePart(radius_ * std::cos(a)));
+    }
 }
 
 void MagicStore::setMana(double mana)

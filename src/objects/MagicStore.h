@@ -39,6 +39,12 @@ public:
     // Fresh copies of the other store's runes; the maximum follows them and the
     // mana starts at 0.
     void copyFrom(const MagicStore& other);
+    // Once per frame, before orbitRunes: the ring shows one rune per 10 mana
+    // (rounded) and a cast since the last choice makes them killers.
+    void chooseActiveRunes();
+    // Once per frame: regenerates mana, turns the ring and places the active
+    // runes on their circle about the owner.
+    void orbitRunes();
     // The active runes, in order.
     void drawRunes(Screen& screen, int cameraX, int cameraY);
 

@@ -6,4 +6,7 @@
 class ManaJar : public MovingFlyingObject {
 public:
     ManaJar() = default;
+
+    // Never moves: a touch by a solid player kills it.
+    void move() override;
 };

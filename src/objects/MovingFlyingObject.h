@@ -6,4 +6,7 @@
 class MovingFlyingObject : public MovingObject {
 public:
     MovingFlyingObject() = default;
+
+    // Turns back at walls, floors and ceilings.
+    void collide(const Contact& contact) override;
 };

@@ -6,4 +6,15 @@
 class MovingGroundObject : public MovingObject {
 public:
     MovingGroundObject() = default;
+
+    // Lands, bumps its head and turns back at walls.
+    void collide(const Contact& contact) override;
+
+protected:
+    // What both ground enemies do: answer solid contacts as a walker, die at a
+    // casting rune, and die when something solid comes down on them.
+    void moveAsEnemy();
+    // An enemy's death, once only: no longer solid, a hop upwards; the "dying"
+    // look when showDying.
+    void dieAsEnemy(bool showDying);
 };

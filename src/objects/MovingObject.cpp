@@ -1,8 +1,10 @@
 #include "objects/MovingObject.h"
 
+#include "objects/WholeNumbers.h"
 #include "resources/TextNumbers.h"
 #include "resources/XmlReader.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -18,6 +20,70 @@ void MovingObject::addRoutePoint(double speed, double degrees, int32_t ticks)
     point.direction = degrees * radiansPerDegree;
     route_.push_back(point);
     fprintf(stderr, "Added route coord\n");
+}
+
+void MovingObject::update()
+{
+    stepRoute();
+}
+
+void MovingObject::stepRoute()
+{
+    if (route_.empty())
+        return;
+    if (ticksLeft_ != 0) {
+        // A point of 0 ticks or fewer is never left: the count goes negative and
+        // stays there, held at its limit.
+        ticksLeft_ = decrementHeld(ticksLeft_);
+        return;
+    }
+    const RoutePoint& point = route_[static_cast<size_t>(routeIndex_)];
+    vx_ = point.speed * std::cos(point.direction);
+    vy_ = point.speed * std::sin(point.direction);
+    routeIndex_ += 1;
+    if (routeIndex_ == static_cast<int32_t>(route_.size()))
+        routeIndex_ = 0;
+    ticksLeft_ = decrementHeld(point.ticks);
+}
+
+void MovingObject::move()
+{
+    pendingVx_ = vx_;
+    pendingVy_ = vy_;
+    for (const auto& contact : contacts_) {
+        if (contact->partner->hasProperty("solid") && hasProperty("solid"))
+            collide(*contact);
+    }
+    clearContacts();
+    x_ += 0.1 * vx_;
+    y_ += 0.1 * vy_;
+    vx_ = pendingVx_;
+    vy_ = pendingVy_;
+}
+
+void MovingObject::markTouched(uint8_t side)
+{
+    switch (side) {
+    case sideAbove:
+        touchedAbove_ = 1;
+        break;
+    case sideBelow:
+        touchedBelow_ = 1;
+        break;
+    case sideLeft:
+        touchedLeft_ = 1;
+        break;
+    case sideRight:
+        touchedRight_ = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+bool MovingObject::pushesThrough(const BaseObject& partner) const
+{
+    return hasProperty("unstoppable") && partner.hasProperty("stoppable");
 }
 
 void MovingObject::resetToStart()

@@ -18,6 +18,11 @@ class MovingObject : public BaseObject {
 public:
     // Appends a point; the direction is given in degrees.
     void addRoutePoint(double speed, double degrees, int32_t ticks);
+    // Once per frame: the route sets the velocity when a point is due.
+    void update() override;
+    // Once per sub-step: answers the solid contacts, then moves a tenth of the
+    // velocity and takes on the pending velocity.
+    void move() override;
     // The base reset, and the route starts over.
     void resetToStart() override;
     // As a level object the element also holds the route.
@@ -33,6 +38,14 @@ public:
 
 protected:
     MovingObject() = default;
+
+    // Takes the next route point when it is due.
+    void stepRoute();
+    // The touched flag of the contact's side.
+    void markTouched(uint8_t side);
+    // Whether this object pushes on through the partner instead of turning:
+    // "unstoppable" against "stoppable".
+    bool pushesThrough(const BaseObject& partner) const;
 
     std::vector<RoutePoint> route_;
     int32_t ticksLeft_ = 0;   // frames left on the current stretch; 0: the next point is due

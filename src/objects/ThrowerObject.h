@@ -9,6 +9,10 @@ class ThrowerObject : public FollowEnemyGroundObject {
 public:
     ThrowerObject() = default;
 
+    // Faces the target; when the countdown runs out, asks the level for a
+    // "badfruit" thrown from the side that faces the target.
+    void update() override;
+
     // Frames until the next throw.
     int32_t throwCountdown() const { return throwCountdown_; }
 

@@ -77,7 +77,7 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
              options.editorLevel = value;
              return true;
          }},
-        {"--start-level", "N", "play level N of game.xml, no intro (its objects stand still for now)",
+        {"--start-level", "N", "play level N of game.xml (counted from 0), no intro",
          [&options](const std::string& value) {
              uint64_t index = 0;
              if (!parseUnsigned(value, UINT32_MAX, index)) {

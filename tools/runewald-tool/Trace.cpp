@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "level/Level.h"
 #include "objects/PlayerObject.h"
+#include "objects/RuneObject.h"
 
 #include <charconv>
 #include <cmath>
@@ -117,15 +118,27 @@ std::string TraceLine::text() const
     return "{" + fields_ + "}";
 }
 
-void TraceLine::addRaw(const std::string& key, const std::string& json)
+TraceLine& TraceLine::addRaw(const std::string& key, const std::string& json)
 {
     if (!fields_.empty()) {
         fields_ += ",";
     }
     fields_ += jsonString(key) + ":" + json;
+    return *this;
 }
 
 namespace {
+
+// [[x, y], ...] of the runes shown in the ring, in order.
+std::string runePositions(const PlayerObject& player)
+{
+    std::string json;
+    for (const RuneObject* rune : player.magic().activeRunes()) {
+        json += json.empty() ? "[" : ",[";
+        json += jsonNumber(rune->x()) + "," + jsonNumber(rune->y()) + "]";
+    }
+    return "[" + json + "]";
+}
 
 TraceLine playerFields(const PlayerObject& player)
 {
@@ -135,8 +148,30 @@ TraceLine playerFields(const PlayerObject& player)
         .addDouble("vx", player.vx())
         .addDouble("vy", player.vy())
         .addStrings("properties", player.properties())
-        .add("lives", int64_t{player.lives()});
+        .add("lives", int64_t{player.lives()})
+        .addDouble("mana", player.magic().mana())
+        .add("animation", player.animations().currentName())
+        .addRaw("runes", runePositions(player));
     return fields;
+}
+
+// Every object in play, in the order of the level's active list.
+std::string inPlayFields(const Level& level)
+{
+    std::string json;
+    for (const BaseObject* object : level.activeObjects()) {
+        TraceLine fields;
+        fields.add("class", object->className())
+            .add("name", object->name())
+            .addDouble("x", object->x())
+            .addDouble("y", object->y())
+            .addDouble("vx", object->vx())
+            .addDouble("vy", object->vy())
+            .addStrings("properties", object->properties())
+            .add("animation", object->animations().currentName());
+        json += (json.empty() ? "" : ",") + fields.text();
+    }
+    return "[" + json + "]";
 }
 
 }  // namespace
@@ -151,7 +186,7 @@ std::string traceLine(Game& game, uint64_t frame)
     const Level* level = game.level();
     if (!level) {
         line.addNull("level").addNull("camera").addNull("player").add("objects", int64_t{0})
-            .add("active", int64_t{0});
+            .add("active", int64_t{0}).addRaw("inplay", "[]");
         return line.text();
     }
     line.add("level", int64_t{game.levelIndex()})
@@ -162,6 +197,7 @@ std::string traceLine(Game& game, uint64_t frame)
         line.addNull("player");
     }
     line.add("objects", static_cast<int64_t>(level->objects().size()))
-        .add("active", static_cast<int64_t>(level->activeObjects().size()));
+        .add("active", static_cast<int64_t>(level->activeObjects().size()))
+        .addRaw("inplay", inPlayFields(*level));
     return line.text();
 }

@@ -22,12 +22,12 @@ public:
     // A nested object.
     TraceLine& addObject(const std::string& key, const TraceLine& value);
     TraceLine& addNull(const std::string& key);
+    // A value that is JSON text already (an array of objects, for example).
+    TraceLine& addRaw(const std::string& key, const std::string& json);
     // "{...}" without a line feed.
     std::string text() const;
 
 private:
-    void addRaw(const std::string& key, const std::string& json);
-
     std::string fields_;
 };
 
@@ -37,6 +37,7 @@ std::string jsonString(const std::string& text);
 std::string jsonNumber(double value);
 
 // The trace line of the game after frame ran: frame, mode, quit and game flags,
-// then the current level: its index, camera (world units), player, and the
-// counts of its objects and of those in play.
+// then the current level: its index, camera (world units), player (with mana,
+// animation and rune positions), the counts of its objects and of those in
+// play, and every object in play.
 std::string traceLine(Game& game, uint64_t frame);

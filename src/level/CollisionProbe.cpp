@@ -1,0 +1,123 @@
+#include "level/CollisionProbe.h"
+
+#include "level/TileMap.h"
+#include "objects/BaseObject.h"
+#include "objects/MagicObject.h"
+#include "objects/WholeNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Trial shifts at most this small are not made.
+constexpr double smallestShift = 0.0001;
+
+// A cell coordinate from a world coordinate over the block size. Held far
+// beyond any grid, so that no box can overflow the cell arithmetic.
+int64_t cellCoordinate(double value)
+{
+    constexpr double limit = 4.0e15;
+    return static_cast<int64_t>(std::clamp(wholePart(value), -limit, limit));
+}
+
+// Division rounding down and up, for a positive divisor.
+int64_t floorDivide(int64_t a, int64_t b)
+{
+    int64_t quotient = a / b;
+    return (a % b != 0 && a < 0) ? quotient - 1 : quotient;
+}
+
+int64_t ceilDivide(int64_t a, int64_t b)
+{
+    int64_t quotient = a / b;
+    return (a % b != 0 && a > 0) ? quotient + 1 : quotient;
+}
+
+}  // namespace
+
+void CollisionProbe::probe(size_t index)
+{
+    BaseObject& object = *active_[index];
+    object.rememberPosition();
+    double dx = 0.1 * object.vx();
+    double dy = 0.1 * object.vy();
+    if (std::fabs(dx) > smallestShift)
+        trial(object, index, dx, 0.0, Axis::Horizontal);
+    if (std::fabs(dy) > smallestShift)
+        trial(object, index, 0.0, dy, Axis::Vertical);
+    if (object.hasProperty("magic")) {
+        if (auto* owner = dynamic_cast<MagicObject*>(&object)) {
+            // Only the contacts matter; the runes themselves never move here.
+            for (RuneObject* rune : owner->magic().activeRunes())
+                objectTest(*rune, 0, Axis::Vertical);
+        }
+    }
+    object.restorePosition();
+}
+
+void CollisionProbe::trial(BaseObject& object, size_t index, double dx, double dy, Axis axis)
+{
+    object.probeShift(dx, dy);
+    bool hit = tileTest(object, axis);
+    if (!hit)
+        hit = objectTest(object, index, axis);
+    if (hit)
+        object.probeShift(-dx, -dy);
+}
+
+bool CollisionProbe::tileTest(BaseObject& object, Axis axis)
+{
+    const int64_t width = tiles_.width();
+    const int64_t cellCount = width * tiles_.height();
+    const double blockSize = tiles_.blockSize();
+    if (blockSize <= 0.0 || width <= 0 || cellCount <= 0)
+        return false;
+    double left = (object.x() + object.x0()) / blockSize;
+    double right = (object.x() + object.x1()) / blockSize;
+    double top = (object.y() + object.y0()) / blockSize;
+    double bottom = (object.y() + object.y1()) / blockSize;
+    if (std::isnan(left) || std::isnan(right) || std::isnan(top) || std::isnan(bottom))
+        return false;
+    const int64_t firstColumn = cellCoordinate(left);
+    const int64_t lastColumn = cellCoordinate(right);
+    if (firstColumn > lastColumn)
+        return false;
+    // A column beyond the width addresses a cell of a later row, so only the
+    // rows and columns whose index row * width + column lies in the grid are
+    // visited: the same cells in the same order, without walking empty space.
+    const int64_t firstRow = std::max(cellCoordinate(top), ceilDivide(-lastColumn, width));
+    const int64_t lastRow =
+        std::min(cellCoordinate(bottom), floorDivide(cellCount - 1 - firstColumn, width));
+    bool solid = false;
+    for (int64_t row = lastRow; row >= firstRow; --row) {
+        int64_t fromColumn = std::max(firstColumn, -row * width);
+        int64_t toColumn = std::min(lastColumn, cellCount - 1 - row * width);
+        for (int64_t column = fromColumn; column <= toColumn; ++column) {
+            std::optional<unsigned char> byte = tiles_.cellAt(column, row);
+            if (!byte)
+                continue;
+            const BlockObject* prototype = tiles_.prototypeFor(*byte);
+            if (prototype == nullptr)
+                continue;
+            BlockObject& proxy = tiles_.proxyFor(column, row, *prototype);
+            if (testOverlap(object, proxy, axis) && proxy.hasProperty("solid"))
+                solid = true;
+        }
+    }
+    return solid;
+}
+
+bool CollisionProbe::objectTest(BaseObject& object, size_t skip, Axis axis)
+{
+    // The one loop over candidates: every object in play, in list order.
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (i == skip)
+            continue;
+        BaseObject& other = *active_[i];
+        if (testOverlap(object, other, axis) && other.hasProperty("solid"))
+            return true;
+    }
+    return false;
+}

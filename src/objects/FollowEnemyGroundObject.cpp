@@ -1,0 +1,12 @@
+#include "objects/FollowEnemyGroundObject.h"
+
+void FollowEnemyGroundObject::update()
+{
+    if (!hasProperty("dying")) {
+        if (x_ < targetX())
+            animations_.select("right");
+        else
+            animations_.select("left");
+    }
+    animations_.advance();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// "The integer part" of play arithmetic, without the undefined behaviour of
+// converting an out-of-range double to int: level files may hold any number.
+
+// The integer part (toward zero) as a double; exact for every value an int
+// conversion would give, and defined for all the others.
+inline double wholePart(double value)
+{
+    return std::trunc(value);
+}
+
+// The integer part as a 32-bit integer, held at the type's limits; not a
+// number gives 0.
+inline int32_t clampedInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// A counter step that holds at the type's limits instead of overflowing.
+inline int32_t decrementHeld(int32_t value)
+{
+    return value == INT32_MIN ? value : value - 1;
+}
+
+inline int32_t incrementHeld(int32_t value)
+{
+    return value == INT32_MAX ? value : value + 1;
+}
