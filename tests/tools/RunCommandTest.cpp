@@ -8,7 +8,7 @@ namespace {
 
 // The fields of a line while no level exists.
 const std::string noLevel =
-    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0}";
+    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0,\"inplay\":[]}";
 
 }  // namespace
 
@@ -132,7 +132,7 @@ TEST_F(ToolRun, StartLevelPlaysThatLevelWithoutTheIntro)
               0u)
         << trace[0];
     EXPECT_NE(trace[0].find("\"player\":{\"x\":40.5,\"y\":6,\"vx\":0,\"vy\":0,"
-                            "\"properties\":[\"solid\"],\"lives\":3},\"objects\":1,"),
+                            "\"properties\":[\"solid\"],\"lives\":3,"),
               std::string::npos)
         << trace[0];
     // The level file itself was read.

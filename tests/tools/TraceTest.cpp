@@ -90,7 +90,8 @@ namespace {
 
 // What a line says about a game without a level.
 const std::string noLevel =
-    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0}";
+    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0,"
+    "\"inplay\":[]}";
 
 }  // namespace
 
@@ -136,6 +137,17 @@ TEST(Trace, LineOfALevelShowsCameraPlayerAndCounts)
               "{\"frame\":0,\"mode\":\"Playing\",\"quit\":false,\"started\":true,"
               "\"level\":1,\"camera\":[300,0],"
               "\"player\":{\"x\":40.25,\"y\":6,\"vx\":-0.5,\"vy\":0.001,"
-              "\"properties\":[\"solid\",\"heavy\"],\"lives\":3},"
-              "\"objects\":2,\"active\":0}");
+              "\"properties\":[\"solid\",\"heavy\"],\"lives\":3,\"mana\":0,"
+              "\"animation\":\"\",\"runes\":[]},"
+              "\"objects\":2,\"active\":0,\"inplay\":[]}");
+    // After one update both are in play, in the order of the level list.
+    testing::internal::CaptureStderr();
+    game.level()->update();
+    testing::internal::GetCapturedStderr();
+    std::string line = traceLine(game, 1);
+    std::string inPlay = line.substr(line.find("\"inplay\":"));
+    EXPECT_EQ(inPlay.substr(0, inPlay.find("},{") + 1),
+              "\"inplay\":[{\"class\":\"MovingGroundObject\",\"name\":\"box\",\"x\":1,\"y\":2,"
+              "\"vx\":0,\"vy\":0,\"properties\":[],\"animation\":\"\"}");
+    EXPECT_NE(inPlay.find("{\"class\":\"Player\",\"name\":\"hero\""), std::string::npos) << line;
 }

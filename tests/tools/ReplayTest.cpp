@@ -1,0 +1,75 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One recorded playthrough of a bundled level: it must reach the next level
+// without losing a life.
+struct Replay {
+    const char* script;  // below tests/replays
+    int startLevel;
+    int nextLevel;  // the level the game goes on with after the finish
+    int frames;     // more than the playthrough needs
+};
+
+const Replay replays[] = {
+    {"level1.txt", 0, 1, 600},
+    {"level2.txt", 1, 0, 600},
+};
+
+// The integer after "key": in a trace line, or -1.
+long fieldAfter(const std::string& line, const std::string& key, size_t from = 0)
+{
+    size_t at = line.find("\"" + key + "\":", from);
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+class BundledLevelReplay : public testing::TestWithParam<Replay> {};
+
+TEST_P(BundledLevelReplay, ReachesTheNextLevelWithoutLosingALife)
+{
+    const Replay& replay = GetParam();
+    ScratchDir scratch;
+    std::string trace = scratch.path() + "/trace.jsonl";
+    ProcessResult result = runProcess(
+        RUNEWALD_TOOL_PATH,
+        {"run", "--start-level", std::to_string(replay.startLevel), "--input",
+         sourcePath(std::string("tests/replays/") + replay.script), "--trace", trace, "--frames",
+         std::to_string(replay.frames)},
+        sourcePath("game"));
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    std::ifstream in(trace);
+    int finishedAt = -1;
+    int frame = 0;
+    for (std::string line; std::getline(in, line); ++frame) {
+        ASSERT_NE(line.find("\"mode\":\"Playing\""), std::string::npos) << line;
+        long level = fieldAfter(line, "level");
+        long lives = fieldAfter(line, "lives", line.find("\"player\":"));
+        ASSERT_EQ(lives, 3) << "a life was lost in frame " << frame << ": " << line;
+        if (level == replay.nextLevel && finishedAt < 0)
+            finishedAt = frame;
+        if (finishedAt < 0) {
+            ASSERT_EQ(level, replay.startLevel) << line;
+        }
+    }
+    EXPECT_EQ(frame, replay.frames);
+    EXPECT_GE(finishedAt, 0) << replay.script << " did not reach level " << replay.nextLevel;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, BundledLevelReplay, testing::ValuesIn(replays),
+                         [](const testing::TestParamInfo<Replay>& info) {
+                             std::string name = info.param.script;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
