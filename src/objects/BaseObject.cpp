@@ -36,6 +36,9 @@ void BaseObject::update()
 
 void BaseObject::move()
 {
+    // The contacts are not looked at, but they go: one with a tile proxy would
+    // otherwise outlive the proxy, and the list would grow every frame.
+    clearContacts();
     x_ += vx_;
     y_ += vy_;
 }
