@@ -110,6 +110,7 @@ bool Game::replaceLevel(uint32_t index)
     // before it loads, so a failed load leaves it (not the old one) behind.
     level_.reset();
     level_ = std::make_unique<Level>();
+    level_->setBroadPhase(broadPhase_);
     return level_->load(levelFiles_[index], &templates_.map());
 }
 

@@ -64,6 +64,9 @@ public:
     // Where input, joystick and frame pacing come from; not owned, null restores
     // SDL's own.
     void setPlatform(EventSource* events, Joystick* joystick, FrameClock* clock);
+    // Whether the levels this game loads use the collision broad phase (on by
+    // default); play is the same either way.
+    void setBroadPhase(bool on) { broadPhase_ = on; }
     // The level file the editor opens.
     void setEditorFile(const std::string& fileName) { editorFile_ = fileName; }
 
@@ -121,6 +124,7 @@ private:
     int32_t gameStarted_ = 0;
     GameMode mode_ = GameMode::Menu;
 
+    bool broadPhase_ = true;
     // Kept for the editor until it opens the file.
     std::string editorFile_;
     SdlJoystick sdlJoystick_;

@@ -1,5 +1,6 @@
 #include "level/CollisionProbe.h"
 
+#include "level/BroadPhase.h"
 #include "level/TileMap.h"
 #include "objects/BaseObject.h"
 #include "objects/MagicObject.h"
@@ -49,6 +50,9 @@ void CollisionProbe::probe(size_t index)
         trial(object, index, 0.0, dy, Axis::Vertical);
     if (object.hasProperty("magic")) {
         if (auto* owner = dynamic_cast<MagicObject*>(&object)) {
+            // The runes may meet their owner at its trial position.
+            if (broadPhase_ != nullptr)
+                broadPhase_->refresh(object);
             // Only the contacts matter; the runes themselves never move here.
             for (RuneObject* rune : owner->magic().activeRunes())
                 objectTest(*rune, 0, Axis::Vertical);
@@ -111,11 +115,18 @@ bool CollisionProbe::tileTest(BaseObject& object, Axis axis)
 
 bool CollisionProbe::objectTest(BaseObject& object, size_t skip, Axis axis)
 {
-    // The one loop over candidates: every object in play, in list order.
-    for (size_t i = 0; i < active_.size(); ++i) {
+    // The candidates: every object in play in list order, or only those the
+    // broad phase finds near the box, in the same order.
+    const std::vector<BaseObject*>* candidates = &active_;
+    if (broadPhase_ != nullptr) {
+        const BaseObject* skipped = skip < active_.size() ? active_[skip] : nullptr;
+        candidates = &broadPhase_->candidates(object, skipped);
+        skip = candidates->size();
+    }
+    for (size_t i = 0; i < candidates->size(); ++i) {
         if (i == skip)
             continue;
-        BaseObject& other = *active_[i];
+        BaseObject& other = *(*candidates)[i];
         if (testOverlap(object, other, axis) && other.hasProperty("solid"))
             return true;
     }

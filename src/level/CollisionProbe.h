@@ -6,6 +6,7 @@
 #include <vector>
 
 class BaseObject;
+class BroadPhase;
 class TileMap;
 
 // Tries an object's next tenth of movement, axis by axis, against the layout
@@ -13,9 +14,11 @@ class TileMap;
 // overlap. It never moves the object.
 class CollisionProbe {
 public:
-    // active: the objects in play in their order; both must outlive the probe.
-    CollisionProbe(TileMap& tiles, const std::vector<BaseObject*>& active)
-        : tiles_(tiles), active_(active)
+    // active: the objects in play in their order; broadPhase (null: try every
+    // object in play) must hold the same objects. All must outlive the probe.
+    CollisionProbe(TileMap& tiles, const std::vector<BaseObject*>& active,
+                   BroadPhase* broadPhase = nullptr)
+        : tiles_(tiles), active_(active), broadPhase_(broadPhase)
     {
     }
 
@@ -36,4 +39,5 @@ private:
 
     TileMap& tiles_;
     const std::vector<BaseObject*>& active_;
+    BroadPhase* broadPhase_;
 };

@@ -132,7 +132,12 @@ void Level::update()
     tiles_.clearTileProxies();
     tiles_.animateBlocks();
     activate();
-    CollisionProbe probe(tiles_, activeObjects_);
+    BroadPhase* broadPhase = nullptr;
+    if (useBroadPhase_) {
+        broadPhase_.rebuild(activeObjects_);
+        broadPhase = &broadPhase_;
+    }
+    CollisionProbe probe(tiles_, activeObjects_, broadPhase);
     const double right = static_cast<double>(width_) * tiles_.blockSize();
     const double fallOut = static_cast<double>(height_) * tiles_.blockSize() + fallOutMargin;
     for (int step = 0; step < subSteps; ++step) {
@@ -162,11 +167,18 @@ void Level::update()
                 object.setPosition(right, y);
             if (y > fallOut)
                 object.kill();
+            if (broadPhase)
+                broadPhase->refresh(object);
             if (object.hasProperty("dead")) {
                 if (&object == player_) {
                     restart();
+                    // Every object may stand somewhere else now.
+                    if (broadPhase)
+                        broadPhase->rebuild(activeObjects_);
                 } else {
                     object.setInPlay(false);
+                    if (broadPhase)
+                        broadPhase->remove(object);
                     activeObjects_.erase(activeObjects_.begin() + static_cast<std::ptrdiff_t>(j));
                     continue;
                 }
@@ -488,6 +500,11 @@ void Level::setCamera(int32_t x, int32_t y)
 {
     cameraX_ = x;
     cameraY_ = y;
+}
+
+void Level::setBroadPhase(bool on)
+{
+    useBroadPhase_ = on;
 }
 
 void Level::scrollView(int32_t dx, int32_t dy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/BroadPhase.h"
 #include "level/TileMap.h"
 #include "objects/TemplateStore.h"
 #include "resources/XmlReader.h"
@@ -43,6 +44,9 @@ public:
     // The restart flag, cleared by taking it.
     bool takeRestarted();
     void setCamera(int32_t x, int32_t y);
+    // On (the default), the collision probe tries only the objects near each
+    // box; off, every object in play. Both give the same play.
+    void setBroadPhase(bool on);
     // Moves the camera by dx, dy world units, without any limit.
     void scrollView(int32_t dx, int32_t dy);
 
@@ -97,4 +101,6 @@ protected:
     int32_t width_ = 0;   // cells
     int32_t height_ = 0;
     bool restarted_ = false;
+    bool useBroadPhase_ = true;
+    BroadPhase broadPhase_;
 };

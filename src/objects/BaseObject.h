@@ -116,6 +116,9 @@ public:
     // Whether the level has the object in play; kept by the level.
     bool inPlay() const { return inPlay_; }
     void setInPlay(bool inPlay) { inPlay_ = inPlay; }
+    // The object's place in the level's broad phase while in play; -1 outside.
+    int32_t playKey() const { return playKey_; }
+    void setPlayKey(int32_t key) { playKey_ = key; }
 
 protected:
     // The shared answer of every moving class to a contact: motion towards the
@@ -163,6 +166,7 @@ protected:
     double spawnVx_ = 0.0;
     double spawnVy_ = 0.0;
     bool inPlay_ = false;
+    int32_t playKey_ = -1;
 
 private:
     static double scale_;

@@ -88,6 +88,18 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
              options.startLevel = static_cast<uint32_t>(index);
              return true;
          }},
+        {"--broad-phase", "on|off",
+         "find collision candidates near each box (on, the default) or try every object in "
+         "play (off); play is the same",
+         [&options](const std::string& value) {
+             if (value != "on" && value != "off") {
+                 fprintf(stderr, "%s: --broad-phase wants on or off, not '%s'\n", commandName,
+                         value.c_str());
+                 return false;
+             }
+             options.broadPhase = value == "on";
+             return true;
+         }},
         {"--window", "", "use a real window and the real input devices", flag(options.window)},
         {"--realtime", "", "keep the game's 25 ms frame pacing", flag(options.realtime)},
         {"--record", "FILE", "write what the person does as an input script (needs --window)",
@@ -241,6 +253,7 @@ int runCommand(const std::vector<std::string>& arguments)
     VirtualClock virtualClock;
 
     Game game;
+    game.setBroadPhase(options.broadPhase);
     game.setPlatform(events, joystick, options.realtime ? nullptr : &virtualClock);
     if (!game.init()) {
         return exitRunFailed;

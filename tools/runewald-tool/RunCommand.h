@@ -18,6 +18,7 @@ struct RunOptions {
     std::map<uint64_t, std::vector<std::string>> shots;  // frame -> PNG files
     bool window = false;
     bool realtime = false;
+    bool broadPhase = true;  // collision candidates from the grid (same play either way)
     bool help = false;
 };
 

@@ -1,0 +1,183 @@
+#include "CrowdedLevel.h"
+
+#include "core/PngWriter.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr int columns = 80;
+constexpr int rows = 46;
+constexpr int floorSpacing = 5;  // a floor every fifth row, from row 5
+constexpr int cell = 32;         // world units
+
+// A small deterministic generator (the same numbers on every machine).
+class Numbers {
+public:
+    explicit Numbers(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    uint32_t next()
+    {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    int below(int limit) { return static_cast<int>(next() % static_cast<uint32_t>(limit)); }
+
+private:
+    uint32_t state_;
+};
+
+std::string animation(const char* name)
+{
+    return std::string("<animation name=\"") + name + "\"><frame>box.png</frame></animation>";
+}
+
+std::string templateXml(const char* cls, const char* name, const char* box,
+                        const std::vector<const char*>& properties,
+                        const std::vector<const char*>& animations, const char* extra = "")
+{
+    std::string text = std::string("<template class=\"") + cls + "\"><name>" + name +
+                       "</name><boundary " + box + "/>";
+    for (const char* word : properties)
+        text += std::string("<property>") + word + "</property>";
+    for (const char* name : animations)
+        text += animation(name);
+    return text + extra + "</template>\n";
+}
+
+std::string gameXml()
+{
+    std::string text = "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
+                       "<level>crowded.xml</level>\n";
+    text += templateXml("RuneObject", "rune", "x1=\"16\" y1=\"16\"", {"rune"},
+                        {"default", "killer"});
+    text += templateXml("Player", "player", "x0=\"4\" y0=\"2\" x1=\"22\" y1=\"40\"",
+                        {"solid", "heavy", "player", "stoppable", "magic"},
+                        {"default", "climbing", "attack_left", "attack_right", "left", "right",
+                         "standing_left", "standing_right", "standing_attack_left",
+                         "standing_attack_right", "jump_left", "jump_right", "dying"},
+                        "<magic><rune>rune</rune><rune>rune</rune><rune>rune</rune></magic>");
+    text += templateXml("EnemyGroundObject", "walker", "x0=\"2\" y0=\"4\" x1=\"26\" y1=\"28\"",
+                        {"solid", "heavy", "enemy"}, {"default", "left", "right", "dying"});
+    text += templateXml("MovingGroundObject", "mover", "x1=\"24\" y1=\"24\"",
+                        {"solid", "heavy"}, {"default"});
+    text += templateXml("ManaJar", "manajar", "x1=\"16\" y1=\"20\"", {"givemagic"}, {"default"});
+    text += templateXml("FallingBlock", "fallingblock", "x1=\"32\" y1=\"32\"", {"solid"},
+                        {"default"});
+    text += templateXml("MovingFlyingObject", "platform", "x1=\"64\" y1=\"16\"",
+                        {"solid", "unstoppable", "sticky", "moving block"}, {"default"});
+    text += templateXml("PowerBar", "manabar", "x1=\"100\" y1=\"16\"", {}, {"default"});
+    text += "<hud><powerbar>manabar</powerbar></hud></game>\n";
+    return text;
+}
+
+std::string route(Numbers& numbers, bool vertical)
+{
+    int speed = 1 + numbers.below(3);
+    int ticks = 20 + numbers.below(60);
+    int there = vertical ? 90 : 0;
+    int back = vertical ? 270 : 180;
+    char text[256];
+    snprintf(text, sizeof text,
+             "<route><point speed=\"%d\" direction=\"%d\" ticks=\"%d\"/>"
+             "<point speed=\"%d\" direction=\"%d\" ticks=\"%d\"/></route>",
+             speed, there, ticks, speed, back, ticks);
+    return text;
+}
+
+std::string levelXml(int objects, uint32_t seed)
+{
+    std::string layout;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            bool wall = column == 0 || column == columns - 1;
+            bool floor = row > 0 && row % floorSpacing == 0;
+            layout += wall || floor ? '#' : '.';
+        }
+        if (row + 1 < rows)
+            layout += '\n';
+    }
+    std::string text = "<level><layout>" + layout + "</layout>\n";
+    text += templateXml("BlockObject", "earth", "x1=\"32\" y1=\"32\"", {"solid"}, {"default"},
+                        "<blockkey>#</blockkey><layer>0</layer>");
+    text += templateXml("ThrowerObject", "thrower", "x0=\"3\" y0=\"2\" x1=\"23\" y1=\"36\"",
+                        {"solid", "heavy", "enemy"}, {"default", "left", "right"});
+    text += templateXml("BulletObject", "badfruit", "x1=\"12\" y1=\"12\"", {"heavy", "bullet"},
+                        {"default"});
+    const int floors = rows / floorSpacing - 1;
+    // The player stands on the middle floor, in the middle.
+    int middleFloor = (floors / 2 + 1) * floorSpacing * cell;
+    char line[512];
+    snprintf(line, sizeof line, "<levelobject type=\"player\" x=\"%d\" y=\"%d\"/>\n",
+             columns / 2 * cell, middleFloor - 41);
+    text += line;
+    Numbers numbers(seed);
+    for (int i = 0; i < objects; ++i) {
+        int floorTop = (i % floors + 1) * floorSpacing * cell;
+        int x = (2 + numbers.below(columns - 5)) * cell + numbers.below(cell);
+        int kind = numbers.below(10);
+        const char* type = "walker";
+        int height = 28;
+        std::string body;
+        if (kind < 4) {
+            body = route(numbers, false);
+        } else if (kind < 6) {
+            type = "manajar";
+            height = 20 + numbers.below(40);
+        } else if (kind < 7) {
+            type = "fallingblock";
+            height = 32;
+        } else if (kind < 8) {
+            type = "platform";
+            height = 40 + numbers.below(60);
+            body = route(numbers, numbers.below(2) == 0);
+        } else if (kind < 9) {
+            type = "thrower";
+            height = 36;
+        } else {
+            type = "mover";
+            height = 24;
+            body = route(numbers, false);
+        }
+        int y = floorTop - height - 1;
+        if (body.empty()) {
+            snprintf(line, sizeof line, "<levelobject type=\"%s\" x=\"%d\" y=\"%d\"/>\n", type, x,
+                     y);
+            text += line;
+        } else {
+            snprintf(line, sizeof line, "<levelobject type=\"%s\" x=\"%d\" y=\"%d\">", type, x, y);
+            text += line + body + "</levelobject>\n";
+        }
+    }
+    return text + "</level>\n";
+}
+
+bool writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        fprintf(stderr, "cannot write '%s'\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeCrowdedGame(const std::string& directory, int objects, uint32_t seed)
+{
+    for (const char* sub : {"/data", "/data/levels", "/data/images", "/data/sounds"})
+        mkdir((directory + sub).c_str(), 0755);
+    std::vector<uint32_t> pixels(16 * 16, 0x8a6a3aff);
+    if (!writeRgbaPng(directory + "/data/images/box.png", 16, 16, pixels)) {
+        fprintf(stderr, "cannot write '%s/data/images/box.png'\n", directory.c_str());
+        return false;
+    }
+    return writeText(directory + "/game.xml", gameXml()) &&
+           writeText(directory + "/data/levels/crowded.xml", levelXml(objects, seed));
+}
