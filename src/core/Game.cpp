@@ -33,7 +33,7 @@ bool Game::init()
     }
     level_.reset();
     setDefaultKeyBindings();
-    // The GameMenu builds its pages here, with keyBindings_ for the controls page.
+    menu_.build(keyBindings_);
     mode_ = GameMode::Menu;
     quitRequested_ = 0;
     gameStarted_ = 0;
@@ -66,13 +66,13 @@ bool Game::changeMode(const std::string& request)
     // main loop when a request fails.
     if (request == "pause") {
         mode_ = GameMode::Menu;
-        // The menu shows its "pause" page, once there is a menu.
+        menu_.showPage("pause");
         return true;
     }
     if (request == "intro") {
         gameStarted_ = 0;
         mode_ = GameMode::Menu;
-        // The menu shows its "start page" here, once it has pages.
+        menu_.showPage("start page");
         playMusic(menu_.musicName());
         return true;
     }

@@ -8,10 +8,8 @@ bool Game::menuFrame()
         screen_.toggleFullScreen();
     }
     if (input_.wasPressed(SDLK_ESCAPE) || joystick_->buttonDown(gp2x::buttonStart)) {
-        // The GameMenu's back: with no pages yet there is never a previous page.
-        bool wentBack = false;
-        if (!wentBack) {
-            // Nothing is drawn in this frame.
+        if (!menu_.back()) {
+            // Back from the top page; nothing is drawn in this frame.
             if (!gameStarted_) {
                 quitRequested_ = 1;
                 return true;
@@ -20,11 +18,55 @@ bool Game::menuFrame()
             return true;
         }
     }
-    // With the GameMenu: a pending key binding takes lastKey, otherwise the
-    // pointer, space / button 13, w / button 0 and s / button 4 work the current
-    // page; then the menu updates, its activated item ("start", "continue",
-    // "quit") is carried out, and the menu is drawn over the level while a game
-    // is in progress.
+    if (int32_t* pending = menu_.pendingKey()) {
+        // A rebinding takes the next key pressed (escape included, which also
+        // went back a page above) and reads no navigation in this frame.
+        if (input_.lastKey() != 0) {
+            *pending = input_.lastKey();
+            menu_.clearPendingKey();
+        }
+    } else if (MenuPage* page = menu_.currentPage()) {
+        // Fixed menu keys, not the bindings; joystick buttons read level-triggered.
+        PointerPosition pointer = input_.mousePosition();
+        page->hoverAt(pointer.x, pointer.y);
+        if (input_.mousePressed(0) && page->hovered()) {
+            page->hoverAt(pointer.x, pointer.y);
+            page->setActivated(true);
+        }
+        if (input_.wasPressed(SDLK_SPACE) || joystick_->buttonDown(gp2x::buttonAttack)) {
+            page->setActivated(true);
+        }
+        if (input_.wasPressed(SDLK_w) || joystick_->buttonDown(gp2x::buttonUp)) {
+            page->selectPrevious();
+        }
+        if (input_.wasPressed(SDLK_s) || joystick_->buttonDown(gp2x::buttonDown)) {
+            page->selectNext();
+        }
+    }
+    menu_.update();
+
+    // The update may have changed the page.
+    MenuPage* page = menu_.currentPage();
+    if (page && page->activated()) {
+        std::string action = page->selectedAction();
+        page->setActivated(false);
+        if (action == "start") {
+            if (!changeMode("start game")) {
+                return false;
+            }
+        } else if (action == "continue") {
+            changeMode("continue");
+        } else if (action == "quit") {
+            quitRequested_ = 1;
+        }
+    }
+
+    if (gameStarted_ && level_) {
+        level_->draw(screen_);
+        menu_.drawScreen(screen_, false);
+    } else {
+        menu_.drawScreen(screen_, gameStarted_ == 0);
+    }
     screen_.flip();
     return true;
 }

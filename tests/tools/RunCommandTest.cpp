@@ -9,6 +9,13 @@ namespace {
 // The fields of a line while no level exists.
 const std::string noLevel =
     "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0,\"inplay\":[]}";
+// The start page as a new game shows it, and the default bindings.
+const std::string startPage =
+    "\"menu\":{\"page\":\"start page\",\"selected\":0,"
+    "\"items\":[\"New Game\",\"Options\",\"Quit\"],\"pending\":false},";
+const std::string defaultBindings =
+    "\"bindings\":{\"attack\":46,\"climb down\":115,\"climb up\":119,\"jump\":32,"
+    "\"left\":97,\"right\":100,\"scroll\":44},";
 
 }  // namespace
 
@@ -20,9 +27,11 @@ TEST_F(ToolRun, EscapeAtFrameThreeEndsTheGameAfterFourFrames)
     std::vector<std::string> trace = lines("trace.jsonl");
     ASSERT_EQ(trace.size(), 4u) << scratch.read("trace.jsonl");
     EXPECT_EQ(trace[0],
-              "{\"frame\":0,\"mode\":\"Menu\",\"quit\":false,\"started\":false," + noLevel);
+              "{\"frame\":0,\"mode\":\"Menu\",\"quit\":false,\"started\":false," + startPage +
+                  defaultBindings + noLevel);
     EXPECT_EQ(trace[3],
-              "{\"frame\":3,\"mode\":\"Menu\",\"quit\":true,\"started\":false," + noLevel);
+              "{\"frame\":3,\"mode\":\"Menu\",\"quit\":true,\"started\":false," + startPage +
+                  defaultBindings + noLevel);
 }
 
 TEST_F(ToolRun, SameScriptGivesTheSameTrace)
@@ -127,7 +136,7 @@ TEST_F(ToolRun, StartLevelPlaysThatLevelWithoutTheIntro)
     std::vector<std::string> trace = lines("trace.jsonl");
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0].rfind("{\"frame\":0,\"mode\":\"Playing\",\"quit\":false,"
-                             "\"started\":true,\"level\":1,\"camera\":[",
+                             "\"started\":true," + defaultBindings + "\"level\":1,\"camera\":[",
                              0),
               0u)
         << trace[0];
@@ -176,7 +185,8 @@ TEST_F(ToolRun, StartLevelRunsAreRepeatable)
     std::vector<std::string> trace = lines("one.jsonl");
     ASSERT_EQ(trace.size(), 10u);
     EXPECT_NE(
-        trace.back().find("\"mode\":\"Playing\",\"quit\":false,\"started\":true,\"level\":0,"),
+        trace.back().find("\"mode\":\"Playing\",\"quit\":false,\"started\":true," +
+                          defaultBindings + "\"level\":0,"),
         std::string::npos)
         << trace.back();
     EXPECT_EQ(scratch.read("one.jsonl"), scratch.read("two.jsonl"));

@@ -98,15 +98,41 @@ const std::string noLevel =
 TEST(Trace, LineOfAGameShowsFrameModeAndFlags)
 {
     Game game;
-    EXPECT_EQ(traceLine(game, 7),
-              "{\"frame\":7,\"mode\":\"Menu\",\"quit\":false,\"started\":false," + noLevel);
+    // A game that was never initialised has no pages and no bindings.
+    const std::string noMenu =
+        "\"menu\":{\"page\":null,\"selected\":0,\"items\":[],\"pending\":false},";
+    EXPECT_EQ(traceLine(game, 7), "{\"frame\":7,\"mode\":\"Menu\",\"quit\":false,"
+                                  "\"started\":false," + noMenu + "\"bindings\":{}," + noLevel);
     // No level files: the level cannot be loaded and none exists.
     game.changeMode("start game");
-    EXPECT_EQ(traceLine(game, 8),
-              "{\"frame\":8,\"mode\":\"Playing\",\"quit\":false,\"started\":true," + noLevel);
+    EXPECT_EQ(traceLine(game, 8), "{\"frame\":8,\"mode\":\"Playing\",\"quit\":false,"
+                                  "\"started\":true,\"bindings\":{}," + noLevel);
     game.changeMode("editor");
-    EXPECT_EQ(traceLine(game, 9),
-              "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,\"started\":true," + noLevel);
+    EXPECT_EQ(traceLine(game, 9), "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,"
+                                  "\"started\":true,\"bindings\":{}," + noLevel);
+}
+
+TEST(Trace, MenuShowsThePageAsDrawnAndTheBindings)
+{
+    Game game;
+    game.keyBindings()["jump"] = 32;
+    game.keyBindings()["climb up"] = 273;
+    game.menu().build(game.keyBindings());
+    game.menu().gotoPage("options");
+    game.menu().currentPage()->selectNext();
+    game.menu().currentPage()->setActivated(true);
+    game.menu().update();
+    game.menu().currentPage()->setActivated(true);
+    game.menu().update();  // "Climb up" waits for its key
+    std::string line = traceLine(game, 3);
+    EXPECT_NE(line.find("\"menu\":{\"page\":\"controls\",\"selected\":0,"
+                        "\"items\":[\"Climb up:   \",\"Climb down: \",\"Walk left:  \","
+                        "\"Walk right: \",\"Jump:       Space\",\"Scroll runes: \","
+                        "\"Rune Attack:  \",\"Return\"],\"pending\":true},"
+                        "\"bindings\":{\"attack\":0,\"climb down\":0,\"climb up\":0,"
+                        "\"jump\":32,\"left\":0,\"right\":0,\"scroll\":0},"),
+              std::string::npos)
+        << line;
 }
 
 TEST(Trace, LineOfALevelShowsCameraPlayerAndCounts)
@@ -135,7 +161,7 @@ TEST(Trace, LineOfALevelShowsCameraPlayerAndCounts)
     // its first place.
     EXPECT_EQ(traceLine(game, 0),
               "{\"frame\":0,\"mode\":\"Playing\",\"quit\":false,\"started\":true,"
-              "\"level\":1,\"camera\":[300,0],"
+              "\"bindings\":{},\"level\":1,\"camera\":[300,0],"
               "\"player\":{\"x\":40.25,\"y\":6,\"vx\":-0.5,\"vy\":0.001,"
               "\"properties\":[\"solid\",\"heavy\"],\"lives\":3,\"mana\":0,"
               "\"animation\":\"\",\"runes\":[]},"

@@ -174,6 +174,35 @@ std::string inPlayFields(const Level& level)
     return "[" + json + "]";
 }
 
+// The key bindings in every frame; in the menus also the current page as shown:
+// its name, the selected index, the labels with their escapes filled in and
+// whether a rebinding waits for its key.
+void addMenuFields(TraceLine& line, Game& game)
+{
+    if (game.mode() == GameMode::Menu) {
+        TraceLine menu;
+        const MenuPage* page = game.menu().currentPage();
+        if (page) {
+            std::vector<std::string> labels;
+            for (const auto& item : page->items()) {
+                labels.push_back(item->shownLabel());
+            }
+            menu.add("page", page->name())
+                .add("selected", int64_t{page->selected()})
+                .addStrings("items", labels);
+        } else {
+            menu.addNull("page").add("selected", int64_t{0}).addStrings("items", {});
+        }
+        menu.addFlag("pending", game.menu().pendingKey() != nullptr);
+        line.addObject("menu", menu);
+    }
+    TraceLine bindings;
+    for (const auto& binding : game.keyBindings()) {
+        bindings.add(binding.first, int64_t{binding.second});
+    }
+    line.addObject("bindings", bindings);
+}
+
 }  // namespace
 
 std::string traceLine(Game& game, uint64_t frame)
@@ -183,6 +212,7 @@ std::string traceLine(Game& game, uint64_t frame)
         .add("mode", gameModeName(game.mode()))
         .addFlag("quit", game.quitRequested() != 0)
         .addFlag("started", game.gameStarted() != 0);
+    addMenuFields(line, game);
     const Level* level = game.level();
     if (!level) {
         line.addNull("level").addNull("camera").addNull("player").add("objects", int64_t{0})
