@@ -1,0 +1,229 @@
+#include "support/TestSupport.h"
+
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The menus driven through runewald-tool run scripts, on the bundled game
+// unless a case needs its own data.
+
+namespace {
+
+// The trace of a run, one line per frame.
+class MenuRun : public testing::Test {
+protected:
+    // Runs the script for that many frames in the game directory (the bundled
+    // game by default); the trace lines.
+    std::vector<std::string> run(const std::string& script, int frames,
+                                 const std::vector<std::string>& extra = {},
+                                 std::string gameDirectory = "")
+    {
+        if (gameDirectory.empty()) {
+            gameDirectory = sourcePath("game");
+        }
+        scratch.write("script.txt", script);
+        std::vector<std::string> arguments = {
+            "run", "--frames", std::to_string(frames), "--input", scratch.path() + "/script.txt",
+            "--trace", scratch.path() + "/trace.jsonl"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ProcessResult result = runProcess(RUNEWALD_TOOL_PATH, arguments, gameDirectory);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::istringstream in(scratch.read("trace.jsonl"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    ScratchDir scratch;
+};
+
+bool has(const std::string& line, const std::string& part)
+{
+    return line.find(part) != std::string::npos;
+}
+
+// The text of a number field after "key": (the first one from `from` on).
+double number(const std::string& line, const std::string& key, size_t from = 0)
+{
+    size_t at = line.find("\"" + key + "\":", from);
+    EXPECT_NE(at, std::string::npos) << key << " in " << line;
+    if (at == std::string::npos) {
+        return 0.0;
+    }
+    return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
+}
+
+double playerField(const std::string& line, const std::string& key)
+{
+    return number(line, key, line.find("\"player\":"));
+}
+
+std::string menuPage(const std::string& page, int selected, const std::string& items,
+                     bool pending = false)
+{
+    return "\"menu\":{\"page\":\"" + page + "\",\"selected\":" + std::to_string(selected) +
+           ",\"items\":[" + items + "],\"pending\":" + (pending ? "true" : "false") + "}";
+}
+
+const std::string startItems = "\"New Game\",\"Options\",\"Quit\"";
+const std::string pauseItems = "\"Continue\",\"New Game\",\"Options\",\"Quit\"";
+const std::string optionsItems = "\"Set Volume\",\"Controls\",\"Return\"";
+
+std::string controlsItems(const std::string& jump)
+{
+    return "\"Climb up:   w\",\"Climb down: s\",\"Walk left:  a\",\"Walk right: d\","
+           "\"Jump:       " + jump + "\",\"Scroll runes: ,\",\"Rune Attack:  .\",\"Return\"";
+}
+
+}  // namespace
+
+TEST_F(MenuRun, NewGamePauseAndContinue)
+{
+    std::vector<std::string> trace = run("2 key down 32\n3 key up 32\n4 key down 100\n"
+                                         "10 key down 27\n11 key up 27\n"
+                                         "15 key down 32\n16 key up 32\n",
+                                         20);
+    ASSERT_EQ(trace.size(), 20u);
+    EXPECT_TRUE(has(trace[1], menuPage("start page", 0, startItems)));
+    EXPECT_TRUE(has(trace[2], "\"mode\":\"Playing\",\"quit\":false,\"started\":true,"));
+    EXPECT_FALSE(has(trace[2], "\"menu\":"));
+    EXPECT_EQ(number(trace[2], "level"), 0);
+    EXPECT_EQ(playerField(trace[2], "lives"), 3);
+    // Paused: the level stands still under the pause page.
+    for (int frame = 10; frame < 15; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(has(trace[frame], "\"mode\":\"Menu\",\"quit\":false,\"started\":true,"));
+        EXPECT_TRUE(has(trace[frame], menuPage("pause", 0, pauseItems)));
+        EXPECT_EQ(playerField(trace[frame], "x"), playerField(trace[9], "x"));
+    }
+    // Continue: the same level goes on, the held key walks on.
+    EXPECT_TRUE(has(trace[15], "\"mode\":\"Playing\""));
+    EXPECT_EQ(number(trace[16], "level"), 0);
+    EXPECT_GT(playerField(trace[17], "x"), playerField(trace[9], "x"));
+}
+
+TEST_F(MenuRun, RebindingJumpWorksInTheLevel)
+{
+    std::vector<std::string> trace = run(
+        "1 key down 115\n2 key up 115\n3 key down 32\n4 key up 32\n"  // Options
+        "5 key down 115\n6 key up 115\n7 key down 32\n8 key up 32\n"  // Controls
+        "9 mouse move 300 320\n10 mouse down 300 320\n11 mouse up 300 320\n"  // the jump line
+        "12 mouse move 10 10\n13 key down 107\n14 key up 107\n"  // k
+        "15 key down 27\n16 key up 27\n17 key down 27\n18 key up 27\n"  // back to the start
+        "19 key down 32\n20 key up 32\n"  // New Game
+        "60 key down 32\n62 key up 32\n"  // space no longer jumps
+        "80 key down 107\n85 key up 107\n",
+        84);
+    ASSERT_EQ(trace.size(), 84u);
+    EXPECT_TRUE(has(trace[3], menuPage("options", 0, optionsItems)));
+    EXPECT_TRUE(has(trace[5], menuPage("options", 1, optionsItems)));
+    EXPECT_TRUE(has(trace[7], menuPage("controls", 0, controlsItems("Space"))));
+    EXPECT_TRUE(has(trace[9], menuPage("controls", 4, controlsItems("Space"))));
+    EXPECT_TRUE(has(trace[10], menuPage("controls", 4, controlsItems(""), true)));
+    EXPECT_TRUE(has(trace[10], "\"jump\":0,"));
+    EXPECT_TRUE(has(trace[12], menuPage("controls", 4, controlsItems(""), true)));
+    EXPECT_TRUE(has(trace[13], menuPage("controls", 4, controlsItems("k"))));
+    EXPECT_TRUE(has(trace[13], "\"bindings\":{\"attack\":46,\"climb down\":115,\"climb up\":119,"
+                               "\"jump\":107,\"left\":97,\"right\":100,\"scroll\":44}"));
+    EXPECT_TRUE(has(trace[15], menuPage("options", 0, optionsItems)));
+    EXPECT_TRUE(has(trace[17], menuPage("start page", 0, startItems)));
+    EXPECT_TRUE(has(trace[19], "\"mode\":\"Playing\""));
+    EXPECT_TRUE(has(trace[19], "\"jump\":107,"));
+    for (int frame = 55; frame < 80; ++frame) {
+        EXPECT_EQ(playerField(trace[frame], "vy"), 0.0) << "frame " << frame << " " << trace[frame];
+    }
+    EXPECT_LT(playerField(trace[80], "vy"), 0.0) << trace[80];
+    EXPECT_LT(playerField(trace[81], "y"), playerField(trace[79], "y"));
+}
+
+TEST_F(MenuRun, PointerHoverAndClick)
+{
+    // Start page lines: "New Game" y 258-275, "Options" 278-295, "Quit" 298-315
+    // (x 296-344); options page: "Return" at y 298.
+    // Items are laid out when first drawn: the pointer works from frame 1 on.
+    std::vector<std::string> trace = run("1 mouse move 300 305\n"
+                                         "2 mouse down 10 10\n3 mouse up 10 10\n"
+                                         "4 mouse move 300 280\n"
+                                         "5 mouse down 300 280\n6 mouse up 300 280\n"
+                                         "8 mouse down 300 305\n9 mouse up 300 305\n"
+                                         "11 mouse down 300 305\n12 mouse up 300 305\n",
+                                         30);
+    ASSERT_EQ(trace.size(), 12u) << "Quit ends the run in frame 11";
+    EXPECT_TRUE(has(trace[1], menuPage("start page", 2, startItems)));
+    // A click outside every item does nothing.
+    EXPECT_TRUE(has(trace[2], menuPage("start page", 2, startItems)));
+    EXPECT_TRUE(has(trace[3], menuPage("start page", 2, startItems)));
+    EXPECT_TRUE(has(trace[4], menuPage("start page", 1, startItems)));
+    EXPECT_TRUE(has(trace[5], menuPage("options", 0, optionsItems)));
+    // "Return" back to the start page, whose first line is selected until the
+    // pointer, still over "Quit", selects that in the next frame.
+    EXPECT_TRUE(has(trace[8], menuPage("start page", 0, startItems)));
+    EXPECT_TRUE(has(trace[9], menuPage("start page", 2, startItems)));
+    EXPECT_TRUE(has(trace[11], "\"quit\":true"));
+}
+
+TEST_F(MenuRun, JoystickButtonsAreReadEveryFrame)
+{
+    std::vector<std::string> trace = run("1 joy down 4\n3 joy up 4\n"   // down twice
+                                         "4 joy down 0\n5 joy up 0\n"   // up once
+                                         "6 joy down 13\n7 joy up 13\n"  // choose Options
+                                         "8 joy down 8\n9 joy up 8\n"    // back
+                                         "10 joy down 8\n",              // back from the top
+                                         30);
+    ASSERT_EQ(trace.size(), 11u);
+    EXPECT_TRUE(has(trace[1], menuPage("start page", 1, startItems)));
+    EXPECT_TRUE(has(trace[2], menuPage("start page", 2, startItems)));
+    EXPECT_TRUE(has(trace[3], menuPage("start page", 2, startItems)));
+    EXPECT_TRUE(has(trace[4], menuPage("start page", 1, startItems)));
+    EXPECT_TRUE(has(trace[6], menuPage("options", 0, optionsItems)));
+    EXPECT_TRUE(has(trace[8], menuPage("start page", 0, startItems)));
+    EXPECT_TRUE(has(trace[10], "\"quit\":true"));
+}
+
+TEST_F(MenuRun, AfterTheLastLifeTheStartPageComesBackForANewGame)
+{
+    // The bundled game with one level whose player falls out at once.
+    namespace fs = std::filesystem;
+    ScratchDir game;
+    fs::create_directories(game.path() + "/data/levels");
+    fs::create_directory_symlink(sourcePath("game/data/images"), game.path() + "/data/images");
+    fs::create_directory_symlink(sourcePath("game/data/sounds"), game.path() + "/data/sounds");
+    std::ifstream bundled(sourcePath("game/game.xml"));
+    std::stringstream text;
+    text << bundled.rdbuf();
+    std::string config = text.str();
+    size_t first = config.find("<level>level1.xml</level>");
+    size_t second = config.find("<level>level2.xml</level>");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    config.erase(second, std::string("<level>level2.xml</level>").size());
+    config.replace(first, std::string("<level>level1.xml</level>").size(), "<level>pit.xml</level>");
+    game.write("game.xml", config);
+    game.write("data/levels/pit.xml", "<level><layout>...\n...\n...</layout>"
+                                      "<levelobject type=\"player\" x=\"40\" y=\"0\"/></level>");
+
+    std::vector<std::string> trace =
+        run("1 key down 32\n2 key up 32\n150 key down 32\n151 key up 32\n", 155, {},
+            game.path());
+    ASSERT_EQ(trace.size(), 155u);
+    size_t over = 2;
+    while (over < trace.size() && !has(trace[over], "\"mode\":\"Menu\"")) {
+        ++over;
+    }
+    ASSERT_LT(over, 150u) << "the lives did not run out";
+    EXPECT_EQ(playerField(trace[over - 1], "lives"), 0);
+    EXPECT_TRUE(has(trace[over], "\"started\":false"));
+    EXPECT_TRUE(has(trace[over], menuPage("start page", 0, startItems)));
+    EXPECT_TRUE(has(trace[150], "\"mode\":\"Playing\",\"quit\":false,\"started\":true,"));
+    EXPECT_EQ(number(trace[150], "level"), 0);
+    EXPECT_EQ(playerField(trace[150], "lives"), 3);
+    EXPECT_EQ(playerField(trace[150], "y"), 0);
+}
