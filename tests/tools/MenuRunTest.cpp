@@ -227,3 +227,104 @@ TEST_F(MenuRun, AfterTheLastLifeTheStartPageComesBackForANewGame)
     EXPECT_EQ(playerField(trace[150], "lives"), 3);
     EXPECT_EQ(playerField(trace[150], "y"), 0);
 }
+
+namespace {
+
+// What a screenshot pixel shows, on a game whose menu pictures are plain colours.
+enum class Seen { Backdrop, MenuBackground, Logo, BlueText, Other };
+
+Seen seenAt(SDL_Surface* shot, int x, int y)
+{
+    uint32_t pixel = pixelAt(shot, x, y);
+    int red = pixel >> 16, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+    if (red > 100 && red < 160 && green < 30 && blue < 30)
+        return Seen::Backdrop;
+    if (green > 200 && red < 50 && blue < 50)
+        return Seen::MenuBackground;
+    if (red > 200 && green > 200 && blue > 200)
+        return Seen::Logo;  // also the font "white"
+    if (blue > 200 && red < 120)
+        return Seen::BlueText;
+    return Seen::Other;
+}
+
+// Counts the pixels of a kind in a rectangle.
+int count(SDL_Surface* shot, int x, int y, int width, int height, Seen kind)
+{
+    int found = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            found += seenAt(shot, column, row) == kind;
+        }
+    }
+    return found;
+}
+
+// Exactly the rectangle shows the menu background: its corners inside, the
+// backdrop just outside each edge.
+void expectPiece(SDL_Surface* shot, int x, int y, int width, int height)
+{
+    EXPECT_EQ(seenAt(shot, x, y), Seen::MenuBackground);
+    EXPECT_EQ(seenAt(shot, x + width - 1, y + height - 1), Seen::MenuBackground);
+    EXPECT_EQ(seenAt(shot, x - 1, y), Seen::Backdrop);
+    EXPECT_EQ(seenAt(shot, x, y - 1), Seen::Backdrop);
+    EXPECT_EQ(seenAt(shot, x + width, y + height - 1), Seen::Backdrop);
+    EXPECT_EQ(seenAt(shot, x + width - 1, y + height), Seen::Backdrop);
+}
+
+}  // namespace
+
+TEST_F(MenuRun, ScreenshotsOfTheStartAndControlsPages)
+{
+    ScratchDir game;
+    game.write("game.xml",
+               "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
+               "<menu><logo>logo.png</logo><menubg>menubg.png</menubg>"
+               "<openingbg>backdrop.png</openingbg></menu>"
+               "<hud><font name=\"white\">font_white.png</font>"
+               "<font name=\"blue\">font_blue.png</font></hud></game>");
+    game.writeImage("data/images/logo.png", 200, 60, 0xffffffff);
+    game.writeImage("data/images/menubg.png", 640, 480, 0x00ff00ff);
+    game.writeImage("data/images/backdrop.png", 320, 480, 0x800000ff);
+    game.copyFromSource("game/data/images/font_white.png", "data/images/font_white.png");
+    game.copyFromSource("game/data/images/font_blue.png", "data/images/font_blue.png");
+    std::string start = scratch.path() + "/start.png";
+    std::string controls = scratch.path() + "/controls.png";
+    run("1 key down 115\n2 key up 115\n3 key down 32\n4 key up 32\n"
+        "5 key down 115\n6 key up 115\n7 key down 32\n8 key up 32\n",
+        10, {"--shot", "0:" + start, "--shot", "9:" + controls}, game.path());
+
+    SDL_Surface* shot = IMG_Load(start.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    // Three lines around (320, 288): a 144 x 90 piece at (248, 243).
+    expectPiece(shot, 248, 243, 144, 90);
+    // The logo, 200 x 60, centred across and on line 120.
+    EXPECT_EQ(seenAt(shot, 220, 90), Seen::Logo);
+    EXPECT_EQ(seenAt(shot, 419, 149), Seen::Logo);
+    EXPECT_EQ(seenAt(shot, 219, 90), Seen::Backdrop);
+    EXPECT_EQ(seenAt(shot, 220, 89), Seen::Backdrop);
+    EXPECT_EQ(seenAt(shot, 420, 149), Seen::Backdrop);
+    EXPECT_EQ(seenAt(shot, 419, 150), Seen::Backdrop);
+    // "New Game" (selected) in blue from (272, 258), the others in white.
+    EXPECT_GT(count(shot, 272, 258, 96, 17, Seen::BlueText), 100);
+    EXPECT_EQ(count(shot, 272, 258, 96, 17, Seen::Logo), 0);
+    EXPECT_GT(count(shot, 278, 278, 84, 17, Seen::Logo), 100);
+    EXPECT_EQ(count(shot, 278, 278, 84, 17, Seen::BlueText), 0);
+    EXPECT_GT(count(shot, 296, 298, 48, 17, Seen::Logo), 50);
+    // Nothing of the texts outside their lines.
+    EXPECT_EQ(count(shot, 248, 243, 144, 15, Seen::Logo), 0);
+    EXPECT_EQ(count(shot, 248, 275, 144, 3, Seen::Logo), 0);
+    SDL_FreeSurface(shot);
+
+    shot = IMG_Load(controls.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    // Eight lines 17 pixels apart from y 244: a 288 x 204 piece at (176, 210).
+    expectPiece(shot, 176, 210, 288, 204);
+    // "Climb up:   w" (selected, 168 pixels wide) at (236, 244) in blue.
+    EXPECT_GT(count(shot, 236, 244, 168, 17, Seen::BlueText), 100);
+    EXPECT_EQ(count(shot, 236, 244, 168, 17, Seen::Logo), 0);
+    // "Return" at (284, 363) in white.
+    EXPECT_GT(count(shot, 284, 363, 72, 17, Seen::Logo), 50);
+    EXPECT_EQ(count(shot, 176, 380, 288, 34, Seen::Logo), 0);
+    SDL_FreeSurface(shot);
+}
