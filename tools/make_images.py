@@ -669,20 +669,22 @@ def make_menubg():
 
 
 def make_opening():
-    """Starry night over a pine forest, 400 x 480; repeats side by side as it scrolls.
+    """Starry night over a pine forest, 640 x 480; repeats side by side as it scrolls.
 
-    No moon: the screen is wider than the picture, so it would show twice.
+    As wide as the screen: the backdrop is drawn at s = 0, w, 2w ... up to 640 shifted
+    left by up to w - 1 pixels, which leaves the right edge bare for a width such as 400
+    that does not divide 640.
     """
-    width, height = 400, 480
+    width, height = 640, 480
     image = vertical_gradient(width, height, [(0.0, (10, 8, 34)), (0.75, (64, 40, 96)),
                                               (1.0, (64, 40, 96))])
     draw = ImageDraw.Draw(image)
     rng = random.Random(51)
-    for _ in range(90):
+    for _ in range(144):
         x, y = rng.randrange(width), rng.randrange(0, 300)
         bright = rng.randrange(150, 256)
         draw.point((x, y), fill=(bright, bright, min(255, bright + 30), 255))
-    for x, y in ((60, 40), (250, 80), (340, 30)):
+    for x, y in ((60, 40), (250, 80), (340, 30), (470, 62), (590, 24)):
         for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
             draw.point((x + dx, y + dy), fill=(255, 255, 230, 255))
     fill_profile(image, periodic_profile(width, 340, [(30, 1, 1.0), (14, 3, 0.3), (5, 8, 2.0)]),

@@ -313,4 +313,26 @@ TEST_F(GameMenuTest, BackdropDriftsOneAndAHalfPixelsPerFrame)
     }
 }
 
+TEST_F(GameMenuTest, BundledBackdropCoversTheScreenWhileItScrolls)
+{
+    dir_.copyFromSource("game/data/images/opening.png", "data/images/opening.png");
+    menu.setBackdrop("opening.png");
+    ASSERT_NE(menu.backdrop().background(), nullptr);
+    menu.showPage("controls");  // an empty page: only the backdrop and the logo
+    // One whole period of the drift: two picture widths of scroll, 3 per frame.
+    int frames = 2 * menu.backdrop().background()->w / 3 + 1;
+    int bare = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        SDL_FillRect(screen_->surface(), nullptr, 0);
+        CaptureStderr();
+        menu.drawScreen(*screen_, true);
+        GetCapturedStderr();
+        for (int x : {0, 320, 639}) {
+            bare += !drawn(x, 479) || !drawn(x, 0);
+        }
+        menu.update();
+    }
+    EXPECT_EQ(bare, 0) << "screen edges left bare by the backdrop";
+}
+
 }  // namespace
