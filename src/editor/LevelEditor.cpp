@@ -161,10 +161,11 @@ void LevelEditor::keepCameraInLevel()
     int32_t blockSize = units::blockSize();
     double scale = units::scale();
     // The lower limit first: a level narrower than the view ends up against the
-    // view's right edge with a negative camera value.
+    // view's right edge with a negative camera value. The view ends where the
+    // panel begins, so that the level's last columns can be reached too.
     cameraX_ = std::max(cameraX_, 0);
     cameraY_ = std::max(cameraY_, 0);
-    double right = static_cast<double>(width_) * blockSize - Screen::width * scale;
+    double right = static_cast<double>(width_) * blockSize - panelLeft() * scale;
     double bottom = static_cast<double>(height_) * blockSize - Screen::height * scale;
     if (cameraX_ > right)
         cameraX_ = truncated(right);

@@ -104,9 +104,14 @@ TEST(Trace, LineOfAGameShowsFrameModeAndFlags)
     game.changeMode("start game");
     EXPECT_EQ(traceLine(game, 8),
               "{\"frame\":8,\"mode\":\"Playing\",\"quit\":false,\"started\":true," + noLevel);
+    // In the editor mode the editor's pointer, template and camera come too, even
+    // when it could not open its file.
     game.changeMode("editor");
     EXPECT_EQ(traceLine(game, 9),
-              "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,\"started\":true," + noLevel);
+              "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,\"started\":true,"
+              "\"editor\":{\"cursor\":[0,0],\"world\":[0,0],\"chosen\":null,"
+              "\"camera\":[300,0]}," +
+                  noLevel);
 }
 
 TEST(Trace, LineOfALevelShowsCameraPlayerAndCounts)
