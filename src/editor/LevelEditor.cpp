@@ -14,10 +14,6 @@
 
 namespace {
 
-// Half the side of the square around the camera's corner whose objects are in
-// play, world units; the same window as in play.
-constexpr double activationDistance = 1500.0;
-
 // The integer part (toward zero), held within 32 bits; NaN gives 0.
 int32_t truncated(double value)
 {
@@ -46,12 +42,6 @@ std::string valueElement(const std::string& name, const std::string& value)
 {
     return xmlTag(name, nullptr, TagKind::Open, true) + value +
            xmlTag(name, nullptr, TagKind::Close, true);
-}
-
-bool inRange(const BaseObject& object, int32_t cameraX, int32_t cameraY)
-{
-    return cameraX - activationDistance < object.x() && object.x() < cameraX + activationDistance &&
-           cameraY - activationDistance < object.y() && object.y() < cameraY + activationDistance;
 }
 
 }  // namespace
@@ -126,34 +116,13 @@ void LevelEditor::update()
 {
     displayFactor_ = configuredDisplayFactor();
     tiles_.clearTileProxies();
-    activateObjects();
+    // Objects near the camera come into play exactly as in play.
+    activate();
     menu_.update();
     currentTemplate_ = menu_.chosen();
     if (MenuPage* page = menu_.currentPage())
         page->setActivated(false);
     keepCameraInLevel();
-}
-
-void LevelEditor::activateObjects()
-{
-    for (size_t index = 0; index < objects_.size();) {
-        BaseObject* object = objects_[index].get();
-        bool stays = inRange(*object, cameraX_, cameraY_) || object->hasProperty("moving block");
-        auto active = std::find(activeObjects_.begin(), activeObjects_.end(), object);
-        if (active == activeObjects_.end()) {
-            if (stays && !object->hasProperty("dead"))
-                activeObjects_.push_back(object);
-            ++index;
-        } else if (stays) {
-            ++index;
-        } else {
-            // Out of play, to the end of the level list; the walk goes on with
-            // the object that followed it.
-            activeObjects_.erase(active);
-            auto place = objects_.begin() + static_cast<std::ptrdiff_t>(index);
-            std::rotate(place, place + 1, objects_.end());
-        }
-    }
 }
 
 void LevelEditor::keepCameraInLevel()

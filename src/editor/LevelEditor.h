@@ -61,9 +61,6 @@ public:
     uint32_t panelLeft() const;
 
 private:
-    // Objects near the camera come into play, those that left it go out of play
-    // to the end of the level list, exactly as in play.
-    void activateObjects();
     void keepCameraInLevel();
     void drawGrid(Screen& screen) const;
     void drawCursor(Screen& screen) const;
