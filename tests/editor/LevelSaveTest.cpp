@@ -265,20 +265,53 @@ void expectRoundTrip(const std::string& name, const TemplateMap& globals)
     EXPECT_EQ(second, first);
 }
 
-TEST_F(LevelSaveTest, EveryBundledLevelSavesAndReadsBackTheSame)
-{
-    fs::copy(sourcePath("game"), dir.path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+// The game's own data and configuration in the scratch directory.
+class BundledLevelTest : public LevelSaveTest {
+protected:
+    void SetUp() override
+    {
+        LevelSaveTest::SetUp();
+        fs::copy(sourcePath("game"), dir.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
+        ASSERT_TRUE(quietly([&] { return readGameConfig("game.xml", target); }));
+        ASSERT_FALSE(levelFiles.empty());
+    }
+
     std::vector<std::string> levelFiles;
     TemplateStore templates;
     GameMenu menu;
     PowerBar powerBar;
     Fonts fonts;
-    ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
-    ASSERT_TRUE(quietly([&] { return readGameConfig("game.xml", target); }));
-    ASSERT_FALSE(levelFiles.empty());
+};
+
+TEST_F(BundledLevelTest, EveryBundledLevelSavesAndReadsBackTheSame)
+{
     for (const std::string& name : levelFiles)
         expectRoundTrip(name, templates.map());
+}
+
+TEST_F(BundledLevelTest, ObjectsStandStillInTheEditor)
+{
+    for (const std::string& name : levelFiles) {
+        SCOPED_TRACE(name);
+        LevelEditor editor;
+        ASSERT_TRUE(openEditor(editor, name, templates.map()));
+        editor.buildMenu(0.25);
+        // Scroll through the whole level so that every object comes into play.
+        CaptureStderr();
+        for (int frame = 0; frame < 300; ++frame) {
+            editor.scrollView(10, 0);
+            editor.update();
+            editor.draw(screen());
+        }
+        GetCapturedStderr();
+        for (const auto& object : editor.objects()) {
+            EXPECT_EQ(object->x(), object->startX()) << object->name();
+            EXPECT_EQ(object->y(), object->startY()) << object->name();
+        }
+        EXPECT_GT(editor.cameraX(), 300);
+    }
 }
 
 TEST_F(LevelSaveTest, FixturesWithRoutesRunesAndLevelTemplatesSaveAndReadBackTheSame)
