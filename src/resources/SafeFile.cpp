@@ -135,7 +135,11 @@ bool SafeFile::open(const std::string& fileName)
         return fail("cannot create a file beside it", EEXIST);
     }
     if (exists) {
-        // The saved file keeps the permissions the old one had.
+        // The saved file keeps the owner and permissions the old one had, as far
+        // as this user may give them; the save goes on either way.
+        if (::fchown(descriptor_, status.st_uid, status.st_gid) != 0) {
+            errno = 0;
+        }
         ::fchmod(descriptor_, status.st_mode & 07777);
     }
     return true;

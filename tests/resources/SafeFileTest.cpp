@@ -116,6 +116,8 @@ protected:
 TEST_F(SafeFileTest, ASaveReplacesTheFileAndLeavesNothingElse)
 {
     ASSERT_EQ(chmod("levels/level1.xml", 0640), 0);
+    // Only the superuser may give a file away; then the saved file is given back.
+    bool givenAway = geteuid() == 0 && chown("levels/level1.xml", 65534, 65534) == 0;
     SafeFile file;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(save(file, "levels/level1.xml", newText));
@@ -125,6 +127,10 @@ TEST_F(SafeFileTest, ASaveReplacesTheFileAndLeavesNothingElse)
     struct stat status;
     ASSERT_EQ(stat("levels/level1.xml", &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u) << "the saved file keeps the old permissions";
+    if (givenAway) {
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(status.st_gid, 65534u);
+    }
 }
 
 TEST_F(SafeFileTest, ANewFileIsCreatedInTheWorkingDirectory)
