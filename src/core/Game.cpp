@@ -92,9 +92,11 @@ bool Game::changeMode(const std::string& request)
 
 bool Game::openEditor()
 {
-    // The level editor opens editorFile_ with the global templates and builds its
-    // object panel; until it exists there is nothing to open.
-    return false;
+    if (!editor_.open(&templates_.map())) {
+        return false;
+    }
+    editor_.buildMenu(LevelEditor::defaultPanelFraction);
+    return true;
 }
 
 bool Game::startAtLevel(uint32_t index)

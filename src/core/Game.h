@@ -7,6 +7,7 @@
 #include "core/Input.h"
 #include "core/Joystick.h"
 #include "core/Screen.h"
+#include "editor/LevelEditor.h"
 #include "level/Level.h"
 #include "level/PowerBar.h"
 #include "menu/GameMenu.h"
@@ -67,8 +68,9 @@ public:
     // Whether the levels this game loads use the collision broad phase (on by
     // default); play is the same either way.
     void setBroadPhase(bool on) { broadPhase_ = on; }
-    // The level file the editor opens.
-    void setEditorFile(const std::string& fileName) { editorFile_ = fileName; }
+    // The level file the editor opens (below ./data/levels/) and saves (in the
+    // working directory).
+    void setEditorFile(const std::string& fileName) { editor_.setFileName(fileName); }
 
     GameMode mode() const { return mode_; }
     int32_t quitRequested() const { return quitRequested_; }
@@ -78,20 +80,23 @@ public:
     // The controls page rebinds entries in place.
     std::map<std::string, int32_t>& keyBindings() { return keyBindings_; }
     const std::map<std::string, int32_t>& keyBindings() const { return keyBindings_; }
-    const std::string& editorFile() const { return editorFile_; }
+    const std::string& editorFile() const { return editor_.fileName(); }
     Screen& screen() { return screen_; }
     Input& input() { return input_; }
     SoundSystem& sound() { return sound_; }
     Fonts& fonts() { return fonts_; }
     PowerBar& powerBar() { return powerBar_; }
     GameMenu& menu() { return menu_; }
+    // Used only in the Editor mode.
+    LevelEditor& editor() { return editor_; }
+    const LevelEditor& editor() const { return editor_; }
     const TemplateStore& templates() const { return templates_; }
     // The current level; null until the first one is created.
     Level* level() const { return level_.get(); }
 
 private:
     void setDefaultKeyBindings();
-    // Opens editorFile_ in the level editor and builds its object panel.
+    // Opens the editor's level file and builds its object panel.
     bool openEditor();
     // A new, empty level becomes current (deleting the old one) and is loaded from
     // level file number index; it stays current even when loading fails.
@@ -112,7 +117,7 @@ private:
     PowerBar powerBar_;
     SoundSystem sound_;
     GameMenu menu_;
-    // editor_ (LevelEditor) belongs here.
+    LevelEditor editor_;
     Screen screen_;
     Input input_;
     std::vector<std::string> levelFiles_;
@@ -125,8 +130,6 @@ private:
     GameMode mode_ = GameMode::Menu;
 
     bool broadPhase_ = true;
-    // Kept for the editor until it opens the file.
-    std::string editorFile_;
     SdlJoystick sdlJoystick_;
     Joystick* joystick_;
 };

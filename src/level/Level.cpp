@@ -94,6 +94,11 @@ public:
             // cells must stay empty, so an empty key counts as none.
             if (!key || key->empty()) {
                 fprintf(stderr, "Warning: no key for block specified\n");
+            } else if (static_cast<unsigned char>((*key)[0]) >= 0x80) {
+                // A layout cell is one byte, and a lone byte above 127 cannot be
+                // saved as XML text: such a key could never be drawn or saved.
+                fprintf(stderr, "Warning: block key '%s' is not an ASCII character\n",
+                        key->c_str());
             } else {
                 block->setBlockKey((*key)[0]);
                 keyed = true;

@@ -8,16 +8,82 @@
 
 namespace {
 
-// A cell as the saved layout writes it. Byte 0 (a cell the layout text did not
-// fill) has no character of its own: "." keeps the row at its full width and is
-// an empty cell on reading. Markup characters are escaped so that the layout
-// reads back byte for byte.
-void appendCell(std::string& text, unsigned char byte)
+// The length of the UTF-8 character that begins at bytes[at], when it is whole,
+// well-formed and a character XML allows; 0 otherwise.
+size_t xmlCharacterLength(const std::vector<unsigned char>& bytes, size_t at)
 {
-    if (byte == 0)
-        text += '.';
-    else
-        text += xmlEscape(std::string(1, static_cast<char>(byte)));
+    unsigned char lead = bytes[at];
+    size_t length;
+    uint32_t code;
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0fu;
+    } else if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1fu;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size())
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((bytes[at + i] & 0xc0u) != 0x80u)
+            return 0;
+        code = (code << 6) | (bytes[at + i] & 0x3fu);
+    }
+    // Overlong forms, surrogates, U+FFFE, U+FFFF and anything past U+10FFFF
+    // are refused by the XML parser.
+    bool shortest = (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000) ||
+                    length == 2;
+    bool allowed = (code < 0xd800 || (code > 0xdfff && code < 0xfffe)) ||
+                   (code >= 0x10000 && code <= 0x10ffff);
+    return shortest && allowed ? length : 0;
+}
+
+// Bytes that would not read back as the same cell: control bytes the XML parser
+// refuses, and in the last row the white space at its end, which the reader trims
+// off the layout text. The cells they stand for are empty (no block key is
+// white space or a control byte), and so is ".".
+bool writtenAsEmpty(unsigned char byte, bool trailingInLastRow)
+{
+    bool whiteSpace = byte == ' ' || byte == '\t' || byte == '\r';
+    bool control = byte < 0x20 && byte != '\t' && byte != '\r';
+    return byte == 0 || control || (trailingInLastRow && whiteSpace);
+}
+
+// One row of the saved layout. Byte 0 (a cell the layout text did not fill) has
+// no character of its own: "." keeps the row at its full width and is an empty
+// cell on reading. Markup characters are escaped so that the layout reads back
+// byte for byte. A byte above 127 is kept only inside a whole UTF-8 character
+// that lies within the row; a lone one (a character the row end or an edit cut
+// apart) would make the saved file unreadable, so it is written as ".", the
+// empty cell it is: no block has a key above 127.
+void appendRow(std::string& text, const std::vector<unsigned char>& row, bool lastRow)
+{
+    size_t trailingFrom = row.size();
+    while (lastRow && trailingFrom > 0 &&
+           (row[trailingFrom - 1] == ' ' || row[trailingFrom - 1] == '\t' ||
+            row[trailingFrom - 1] == '\r'))
+        --trailingFrom;
+    for (size_t at = 0; at < row.size();) {
+        unsigned char byte = row[at];
+        if (writtenAsEmpty(byte, at >= trailingFrom)) {
+            text += '.';
+            ++at;
+        } else if (byte < 0x80) {
+            text += xmlEscape(std::string(1, static_cast<char>(byte)));
+            ++at;
+        } else if (size_t length = xmlCharacterLength(row, at)) {
+            text.append(reinterpret_cast<const char*>(&row[at]), length);
+            at += length;
+        } else {
+            text += '.';
+            ++at;
+        }
+    }
 }
 
 }  // namespace
@@ -163,9 +229,12 @@ std::string TileMap::toXml() const
         text += xmlTag("background", nullptr, TagKind::Close, false);
     }
     text += xmlTag("layout", nullptr, TagKind::Open, false);
-    for (int64_t row = 0; row < height_; ++row) {
+    std::vector<unsigned char> row;
+    for (int64_t j = 0; j < height_; ++j) {
+        row.clear();
         for (int64_t column = 0; column < width_; ++column)
-            appendCell(text, cellAt(column, row).value_or(0));
+            row.push_back(cellAt(column, j).value_or(0));
+        appendRow(text, row, j == height_ - 1);
         text += '\n';
     }
     text += xmlTag("layout", nullptr, TagKind::Close, false);

@@ -152,6 +152,12 @@ TEST_F(LevelLoadTest, EveryFailureAndWarningHasItsMessage)
              "</template>" +
              heroObject,
          head + "Warning: no key for block specified\n" + placed, true},
+        {"block key that is not ASCII",
+         layoutAndMusic + heroTemplate +
+             "<template class=\"BlockObject\"><name>wall</name><boundary/>"
+             "<blockkey>\xc3\xa9</blockkey></template>" +
+             heroObject,
+         head + "Warning: block key '\xc3\xa9' is not an ASCII character\n" + placed, true},
         {"object without type", layoutAndMusic + heroTemplate + "<levelobject x=\"1\"/>",
          head + "Error: No type specified in object\n", false},
         {"object of no template", layoutAndMusic + heroTemplate + "<levelobject type=\"ghost\"/>",

@@ -1,6 +1,8 @@
 #include "level/LevelTestSupport.h"
 #include "level/TileMap.h"
 
+#include "resources/XmlReader.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -357,6 +359,46 @@ TEST_F(TileMapTest, ToXmlWritesBackgroundAndEveryRowAtFullWidth)
 
     TileMap empty;
     EXPECT_EQ(empty.toXml(), "<layout></layout>");
+}
+
+struct SavedRowCase {
+    const char* what;
+    std::string cells;
+    int32_t width;
+    int32_t height;
+    std::string layout;  // between the layout tags
+};
+
+// Whatever the cells hold, the saved layout is text the XML parser accepts and
+// reads back as the same grid: cells that would not are written as the empty ".".
+TEST_F(TileMapTest, SavedLayoutKeepsWholeCharactersAndEmptiesWhatCannotBeRead)
+{
+    const SavedRowCase cases[] = {
+        {"a whole two-byte character", "a\xc3\xa9", 3, 1, "a\xc3\xa9\n"},
+        {"a character cut by the row end", "a\xc3\xa9" "b", 2, 2, "a.\n.b\n"},
+        {"a lone continuation byte after an edit", "\xa9x", 2, 1, ".x\n"},
+        {"three bytes whole and cut", "\xe2\x82\xac\xe2\x82" "a", 3, 2, "\xe2\x82\xac\n..a\n"},
+        {"four bytes whole", "\xf0\x9f\x98\x80", 4, 1, "\xf0\x9f\x98\x80\n"},
+        {"overlong, surrogate, U+FFFE, past U+10FFFF", "\xc0\x80\xed\xa0\x80\xef\xbf\xbe\xf5\x80",
+         10, 1, "..........\n"},
+        {"control bytes", std::string("a\x01\x1f", 3), 3, 1, "a..\n"},
+        {"white space inside is kept", "a \tb\rc", 3, 2, "a &#9;\nb&#13;c\n"},
+        {"white space ending the last row", "ab \t", 2, 2, "ab\n..\n"},
+    };
+    for (const SavedRowCase& c : cases) {
+        TileMap saved;
+        saved.init(bytes(c.cells), nullptr, c.width, c.height, 32, 32);
+        EXPECT_EQ(saved.toXml(), "<layout>" + c.layout + "</layout>") << c.what;
+
+        dir.write("data/levels/row.xml", "<level>" + saved.toXml() + "<width>" +
+                                             std::to_string(c.width) + "</width><height>" +
+                                             std::to_string(c.height) + "</height></level>");
+        XmlReader reader;
+        testing::internal::CaptureStderr();
+        bool parsed = reader.open("./data/levels/row.xml", "level");
+        std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(parsed) << c.what << ": " << written;
+    }
 }
 
 }  // namespace

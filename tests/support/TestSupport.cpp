@@ -184,3 +184,23 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     unlink(errPath.c_str());
     return result;
 }
+
+int runInChild(const std::function<int()>& body, bool unprivileged)
+{
+    // Whatever the child wrote to the standard streams must not be written twice.
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(126);
+        }
+        int result = body();
+        fflush(nullptr);
+        _exit(result);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,8 @@ struct ProcessResult {
 // Runs a program with arguments in a working directory, with SDL's dummy drivers.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory);
+
+// Runs body in a child process and returns its result (0 to 125), or -1 when the
+// child did not exit normally. With unprivileged, a child of a root process first
+// becomes the user "nobody" (65534), so that file permissions apply to it.
+int runInChild(const std::function<int()>& body, bool unprivileged = false);

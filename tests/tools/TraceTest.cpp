@@ -107,9 +107,13 @@ TEST(Trace, LineOfAGameShowsFrameModeAndFlags)
     game.changeMode("start game");
     EXPECT_EQ(traceLine(game, 8), "{\"frame\":8,\"mode\":\"Playing\",\"quit\":false,"
                                   "\"started\":true,\"bindings\":{}," + noLevel);
+    // In the editor mode the editor's pointer, template and camera come too, even
+    // when it could not open its file.
     game.changeMode("editor");
     EXPECT_EQ(traceLine(game, 9), "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,"
-                                  "\"started\":true,\"bindings\":{}," + noLevel);
+                                  "\"started\":true,\"bindings\":{},"
+                                  "\"editor\":{\"cursor\":[0,0],\"world\":[0,0],\"chosen\":null,"
+                                  "\"camera\":[300,0]}," + noLevel);
 }
 
 TEST(Trace, MenuShowsThePageAsDrawnAndTheBindings)

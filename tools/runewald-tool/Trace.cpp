@@ -1,6 +1,7 @@
 #include "Trace.h"
 
 #include "core/Game.h"
+#include "editor/LevelEditor.h"
 #include "level/Level.h"
 #include "objects/PlayerObject.h"
 #include "objects/RuneObject.h"
@@ -203,6 +204,23 @@ void addMenuFields(TraceLine& line, Game& game)
     line.addObject("bindings", bindings);
 }
 
+// In the editor: the pointer in screen pixels and world units, the template
+// chosen in the panel (null: erase) and the camera.
+void addEditorFields(const Game& game, TraceLine& line)
+{
+    if (game.mode() != GameMode::Editor) {
+        return;
+    }
+    const LevelEditor& editor = game.editor();
+    const BaseObject* chosen = editor.menu().chosen();
+    TraceLine fields;
+    fields.addIntegers("cursor", {editor.cursorX(), editor.cursorY()})
+        .addIntegers("world", {editor.worldX(), editor.worldY()})
+        .add("chosen", chosen ? chosen->name().c_str() : nullptr)
+        .addIntegers("camera", {editor.cameraX(), editor.cameraY()});
+    line.addObject("editor", fields);
+}
+
 }  // namespace
 
 std::string traceLine(Game& game, uint64_t frame)
@@ -213,6 +231,7 @@ std::string traceLine(Game& game, uint64_t frame)
         .addFlag("quit", game.quitRequested() != 0)
         .addFlag("started", game.gameStarted() != 0);
     addMenuFields(line, game);
+    addEditorFields(game, line);
     const Level* level = game.level();
     if (!level) {
         line.addNull("level").addNull("camera").addNull("player").add("objects", int64_t{0})

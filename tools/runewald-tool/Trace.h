@@ -37,7 +37,8 @@ std::string jsonString(const std::string& text);
 std::string jsonNumber(double value);
 
 // The trace line of the game after frame ran: frame, mode, quit and game flags,
-// then the current level: its index, camera (world units), player (with mana,
-// animation and rune positions), the counts of its objects and of those in
-// play, and every object in play.
+// in the editor its pointer, chosen template and camera ("editor"), then the
+// current level: its index, camera (world units), player (with mana, animation
+// and rune positions), the counts of its objects and of those in play, and
+// every object in play.
 std::string traceLine(Game& game, uint64_t frame);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "level/Level.h"
+#include "menu/EditorMenu.h"
+
+#include <cstdint>
+#include <string>
+
+class FileCalls;
+
+// A level that is loaded like any other but never played: its objects stand
+// still, the view moves with the keys, the pointer chooses a cell, and a click
+// paints or erases a cell or places an object of the template chosen in the
+// panel on the right. save writes the whole level as a level file.
+class LevelEditor : public Level {
+public:
+    // Share of the 640-pixel screen width the panel takes.
+    static constexpr double defaultPanelFraction = 0.25;
+
+    LevelEditor() = default;
+
+    void setFileName(const std::string& name) { fileName_ = name; }
+    const std::string& fileName() const { return fileName_; }
+
+    // Reads ./data/levels/<fileName> with the game's templates, which save
+    // leaves out of the saved file.
+    bool open(const TemplateMap* globalTemplates);
+    // The panel lists the level's templates; panelFraction of the screen width.
+    void buildMenu(double panelFraction);
+
+    // The pointer at (x, y) screen pixels; the world position follows from the
+    // camera.
+    void setCursor(int x, int y);
+    // A press of the pointer: on the panel it activates the item under the
+    // pointer (taken at the next update); on the view it paints, erases or
+    // places in the cell under the pointer.
+    void click();
+    // Writes the level to fileName (or, when null, the name given with
+    // setFileName) relative to the working directory, replacing the old file
+    // only by a complete new one.
+    bool save(const char* fileName = nullptr);
+    // The saved text: the XML declaration line and the level element.
+    std::string levelText() const;
+
+    void update() override;
+    void draw(Screen& screen) override;
+
+    // Where save writes; not owned, null for the real file system.
+    void setFileCalls(FileCalls* calls) { fileCalls_ = calls; }
+
+    EditorMenu& menu() { return menu_; }
+    const EditorMenu& menu() const { return menu_; }
+    uint32_t cursorX() const { return cursorX_; }
+    uint32_t cursorY() const { return cursorY_; }
+    int32_t worldX() const { return worldX_; }
+    int32_t worldY() const { return worldY_; }
+    const BaseObject* currentTemplate() const { return currentTemplate_; }
+    double displayFactor() const { return displayFactor_; }
+    double panelFraction() const { return panelFraction_; }
+    // The first screen column of the panel: 480 for the default fraction.
+    uint32_t panelLeft() const;
+
+private:
+    void keepCameraInLevel();
+    void drawGrid(Screen& screen) const;
+    void drawCursor(Screen& screen) const;
+
+    EditorMenu menu_;
+    uint32_t cursorX_ = 0;  // screen pixels
+    uint32_t cursorY_ = 0;
+    int32_t worldX_ = 0;  // world units
+    int32_t worldY_ = 0;
+    const TemplateMap* globalTemplates_ = nullptr;
+    const BaseObject* currentTemplate_ = nullptr;
+    double displayFactor_ = 0.0;  // screen pixels per world unit
+    double panelFraction_ = defaultPanelFraction;
+    std::string fileName_;
+    FileCalls* fileCalls_ = nullptr;
+};

@@ -1,0 +1,198 @@
+#include "tools/ToolRunFixture.h"
+
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 30 x 20 empty cells with the block "earth" ('#') and the mana jar "jar";
+// the panel lists "None", "earth", "hero" and "jar" at y = 10, 30, 50, 70.
+std::string editedLevel()
+{
+    std::string layout;
+    for (int row = 0; row < 20; ++row)
+        layout += std::string(30, '.') + (row < 19 ? "\n" : "");
+    return "<level><layout>" + layout + "</layout><music>theme.ogg</music>"
+           "<template class=\"BlockObject\"><name>earth</name><boundary x1=\"32\" y1=\"32\"/>"
+           "<blockkey>#</blockkey></template>"
+           "<template class=\"ManaJar\"><name>jar</name><boundary x1=\"8\" y1=\"8\"/></template>"
+           "<levelobject type=\"hero\" x=\"40\" y=\"50\"/></level>";
+}
+
+// The editor run by the tool in a scratch game whose fonts and menu background
+// are solid colours: "white" red, "blue" blue, the background green.
+class EditorRun : public ToolRun {
+protected:
+    void SetUp() override
+    {
+        scratch.write("game.xml",
+                      "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
+                      "<menu><menubg>bg.png</menubg></menu>"
+                      "<template class=\"Player\"><name>hero</name><boundary x1=\"10\" y1=\"20\"/>"
+                      "</template><hud><font name=\"white\">white.png</font>"
+                      "<font name=\"blue\">blue.png</font></hud></game>");
+        scratch.writeImage("data/images/white.png", 208, 384, 0xff0000ff);
+        scratch.writeImage("data/images/blue.png", 208, 384, 0x0000ffff);
+        scratch.writeImage("data/images/bg.png", 640, 480, 0x00ff00ff);
+        scratch.write("data/levels/edit.xml", editedLevel());
+    }
+
+    ProcessResult edit(const std::string& script, std::vector<std::string> extra = {})
+    {
+        scratch.write("script.txt", script);
+        std::vector<std::string> arguments = {"run",     "--lvledit",    "edit.xml", "--input",
+                                              "script.txt", "--trace", "trace.jsonl"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return run(arguments);
+    }
+
+    // The "editor" field of a trace line.
+    static std::string editorOf(const std::string& line)
+    {
+        std::string::size_type start = line.find("\"editor\":{");
+        if (start == std::string::npos)
+            return "";
+        return line.substr(start + 9, line.find('}', start) - start - 8);
+    }
+};
+
+const std::string editingScript =
+    "0 mouse move 500 35\n"  // over "earth": a click acts on the item last under the pointer
+    "2 mouse down 500 35\n"
+    "3 mouse up 500 35\n"
+    // A row: world x 316, 348, 380 (camera 300) are columns 9 to 11 of row 6.
+    "4 mouse down 16 200\n5 mouse up 16 200\n"
+    "6 mouse down 48 200\n7 mouse up 48 200\n"
+    "8 mouse down 80 200\n9 mouse up 80 200\n"
+    "10 mouse move 500 15\n"  // "None", then erase column 10
+    "12 mouse down 500 15\n13 mouse up 500 15\n"
+    "14 mouse down 48 200\n15 mouse up 48 200\n"
+    "16 mouse move 500 75\n"  // "jar", then two jars in the cell at (384, 96)
+    "18 mouse down 500 75\n19 mouse up 500 75\n"
+    "20 mouse down 100 100\n21 mouse up 100 100\n"
+    "22 mouse down 110 117\n23 mouse up 110 117\n"
+    // Left and right together for three frames, then left alone for three.
+    "24 key down 97\n24 key down 100\n27 key up 100\n30 key up 97\n"
+    "31 key down 112\n32 key up 112\n"  // p saves, twice
+    "33 key down 112\n34 key up 112\n"
+    // Down for three frames, up for one.
+    "40 key down 115\n43 key up 115\n44 key down 119\n45 key up 119\n"
+    "50 key down 27\n";
+
+TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
+{
+    ProcessResult result = edit(editingScript);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 51u) << result.err;
+    struct Expected {
+        size_t frame;
+        std::string editor;
+    };
+    const Expected expected[] = {
+        {1, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":null,\"camera\":[300,0]}"},
+        {2, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":\"earth\",\"camera\":[300,0]}"},
+        {4, "{\"cursor\":[16,200],\"world\":[316,200],\"chosen\":\"earth\",\"camera\":[300,0]}"},
+        {12, "{\"cursor\":[500,15],\"world\":[800,15],\"chosen\":null,\"camera\":[300,0]}"},
+        {18, "{\"cursor\":[500,75],\"world\":[800,75],\"chosen\":\"jar\",\"camera\":[300,0]}"},
+        {26, "{\"cursor\":[110,117],\"world\":[410,117],\"chosen\":\"jar\",\"camera\":[300,0]}"},
+        // The world position is taken before the frame scrolls: one frame behind.
+        {29, "{\"cursor\":[110,117],\"world\":[390,117],\"chosen\":\"jar\",\"camera\":[270,0]}"},
+        {42, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,30]}"},
+        {45, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,20]}"},
+    };
+    for (const Expected& line : expected)
+        EXPECT_EQ(editorOf(trace[line.frame]), line.editor) << "frame " << line.frame;
+    EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);
+
+    // Each p writes the line and saves.
+    size_t saves = 0;
+    for (size_t at = result.err.find("Saving to file\n"); at != std::string::npos;
+         at = result.err.find("Saving to file\n", at + 1))
+        ++saves;
+    EXPECT_EQ(saves, 2u);
+
+    // Saved to the name from the command line in the working directory; the
+    // level that was opened is unchanged.
+    EXPECT_EQ(scratch.read("data/levels/edit.xml"), editedLevel());
+    std::string saved = scratch.read("edit.xml");
+    std::string::size_type layout = saved.find("<layout>");
+    ASSERT_NE(layout, std::string::npos);
+    // Row 6 of the layout: 30 cells and a line feed per row.
+    EXPECT_EQ(saved.substr(layout + 8 + 6 * 31, 31), "........." "#.#" + std::string(18, '.') + "\n");
+    const std::string jar = "<levelobject type = \"jar\" vx = \"0.000000\" vy = \"0.000000\" "
+                            "x = \"384.000000\" y = \"96.000000\">\n<route>\n</route>\n"
+                            "</levelobject>\n";
+    EXPECT_NE(saved.find(jar + jar + "</level>\n"), std::string::npos) << saved;
+
+    // The level loader reads what the editor saved.
+    fs::copy_file(scratch.path() + "/edit.xml", scratch.path() + "/data/levels/saved.xml");
+    ProcessResult check = run({"check", "saved.xml"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("saved.xml: ok"), std::string::npos) << check.out;
+}
+
+TEST_F(EditorRun, EscapeEndsTheEditorWithoutSaving)
+{
+    ProcessResult result = edit("0 mouse move 500 35\n1 mouse down 500 35\n"
+                                "2 mouse down 100 100\n3 key down 27\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(lines("trace.jsonl").size(), 4u);
+    EXPECT_FALSE(fs::exists(scratch.path() + "/edit.xml"));
+    EXPECT_EQ(result.err.find("Saving to file"), std::string::npos);
+}
+
+TEST_F(EditorRun, ALevelThatCannotBeOpenedDoesNotStartTheEditor)
+{
+    ProcessResult result = run({"run", "--lvledit", "missing.xml", "--frames", "3"});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find("Level file not parsed successfully.\n"), std::string::npos)
+        << result.err;
+}
+
+TEST_F(EditorRun, TheScreenShowsGridCursorAndPanel)
+{
+    ProcessResult result = edit("0 mouse move 500 75\n2 mouse down 500 75\n3 mouse up 500 75\n"
+                                "4 mouse move 100 100\n",
+                                {"--frames", "7", "--shot", "6:editor.png"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    SDL_Surface* shot = IMG_Load((scratch.path() + "/editor.png").c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    auto at = [shot](int x, int y) { return pixelAt(shot, x, y); };
+    const uint32_t white = 0xffffff, red = 0xff0000, green = 0x00ff00, blue = 0x0000ff,
+                   black = 0x000000;
+    // Grid lines along the cell borders: camera x 300 is 12 units into a cell.
+    EXPECT_EQ(at(20, 50), white);
+    EXPECT_EQ(at(52, 50), white);
+    EXPECT_EQ(at(21, 50), black);
+    EXPECT_EQ(at(30, 64), white);
+    EXPECT_EQ(at(30, 65), black);
+    // The cursor cell: world (400, 100) is in the cell drawn at (84, 96).
+    for (int along : {0, 16, 32}) {
+        EXPECT_EQ(at(84 + along, 96), red) << along;
+        EXPECT_EQ(at(84 + along, 128), red) << along;
+        EXPECT_EQ(at(84, 96 + along), red) << along;
+        EXPECT_EQ(at(116, 96 + along), red) << along;
+    }
+    EXPECT_EQ(at(100, 110), black);
+    // The panel: 160 x 480 of the menu background at (480, 0), "None" in
+    // "white" and the chosen "jar" in "blue".
+    EXPECT_EQ(at(479, 200), black);
+    EXPECT_EQ(at(480, 0), green);
+    EXPECT_EQ(at(639, 479), green);
+    EXPECT_EQ(at(485, 200), green);
+    EXPECT_EQ(at(491, 11), red);
+    EXPECT_EQ(at(491, 31), red);
+    EXPECT_EQ(at(491, 71), blue);
+    EXPECT_EQ(at(491 + 12 * 3 - 2, 71 + 15), blue);
+    SDL_FreeSurface(shot);
+}
+
+}  // namespace
