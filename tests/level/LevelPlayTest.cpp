@@ -525,4 +525,59 @@ TEST_F(LevelPlay, AFruitSpawnedInsideEarthDiesInItsFirstSubStep)
     EXPECT_DOUBLE_EQ(fruit.y(), 100.0 + 0.1 * 1.0);
 }
 
+
+// Trial moves of a tenth of the velocity are made only beyond 0.0001: below
+// that the probe finds nothing and the box creeps into the wall.
+TEST_F(LevelPlay, TinyVelocitiesMakeNoTrialMoves)
+{
+    struct Case {
+        double vx;
+        double x, afterVx;
+    };
+    const Case cases[] = {
+        {0.0009, 54.0 + 10 * 0.1 * 0.0009, 0.0009},
+        // Found the wall in sub-step 0: put back and turned; then nine tenths away.
+        {0.0011, 54.0 - 9 * 0.1 * 0.0011, -0.0011},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vx);
+        char velocity[48];
+        snprintf(velocity, sizeof velocity, " vx=\"%.17g\"", c.vx);
+        // Earth in the third column from x 64; the box's right edge touches it.
+        load(rows({"..#", "..."}), object("still", 0, 40) + object("box", 54, 10, velocity));
+        rememberPlaced();
+        frames(1);
+        EXPECT_NEAR(placed(1).x(), c.x, 1e-12);
+        EXPECT_EQ(placed(1).vx(), c.afterVx);
+    }
+}
+
+// Jump held (called before every update, as the level frame does): the hero
+// jumps in the frame after each frame in which it stood on the earth.
+TEST_F(LevelPlay, HoldingJumpJumpsAgainAsSoonAsItLands)
+{
+    load(floorLevel(10, 4), object("hero", 60, 75.95));
+    std::vector<int> jumps;
+    int landed = -1;
+    for (int frame = 0; frame < 80; ++frame) {
+        bool onGround = player().onGround() == 1;
+        player().jump();
+        if (player().vy() == -12.5) {
+            EXPECT_TRUE(onGround) << frame;
+            if (!jumps.empty()) {
+                EXPECT_EQ(frame, landed + 1);
+            }
+            jumps.push_back(frame);
+            landed = -1;
+        } else {
+            EXPECT_FALSE(onGround) << frame;
+        }
+        frames(1);
+        if (landed < 0 && player().onGround() == 1)
+            landed = frame;
+    }
+    ASSERT_GE(jumps.size(), 2u);
+    EXPECT_EQ(jumps[0], 1);
+}
+
 }  // namespace
