@@ -580,4 +580,23 @@ TEST_F(LevelPlay, HoldingJumpJumpsAgainAsSoonAsItLands)
     EXPECT_EQ(jumps[0], 1);
 }
 
+// Twenty throws in one sub-step grow the level list several times over while
+// the objects in play are walked; every thrown fruit comes into play next frame.
+TEST_F(LevelPlay, ManySpawnsInOneSubStepAreAllPlaced)
+{
+    std::string objects = object("still", 900, 40);
+    for (int i = 0; i < 20; ++i)
+        objects += object("thrower", 30.0 * i, 65.95);
+    load(floorLevel(40, 4), objects);
+    frames(100);
+    ASSERT_EQ(level->objects().size(), 41u);
+    EXPECT_EQ(level->activeObjects().size(), 21u);
+    for (size_t i = 21; i < 41; ++i) {
+        EXPECT_EQ(level->objects()[i]->name(), "badfruit");
+        EXPECT_EQ(level->objects()[i]->vx(), 7.0);
+    }
+    frames(1);
+    EXPECT_EQ(level->activeObjects().size(), 41u);
+}
+
 }  // namespace
