@@ -39,7 +39,14 @@ std::string inPlayEntry(const std::string& line, const std::string& name)
 
 class PlayTrace : public ToolRun {
 protected:
+    std::string jars;
+
     void SetUp() override
+    {
+        writeLevel();
+    }
+
+    void writeLevel()
     {
         scratch.write("game.xml",
                       "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
@@ -61,14 +68,17 @@ protected:
             "<template class=\"RuneObject\"><name>rune</name><boundary x1=\"8\" y1=\"8\"/>"
             "</template>"
             "<template class=\"Player\"><name>hero</name><boundary x1=\"10\" y1=\"20\"/>"
-            "<property>solid</property><property>heavy</property>" +
+            "<property>solid</property><property>heavy</property><property>player</property>" +
                 animations +
                 "<magic><rune>rune</rune></magic></template>"
                 "<template class=\"MovingGroundObject\"><name>crate</name>"
                 "<boundary x1=\"10\" y1=\"10\"/><property>solid</property>"
                 "<property>heavy</property></template>"
+                "<template class=\"ManaJar\"><name>jar</name><boundary x1=\"10\" y1=\"10\"/>"
+                "<property>givemagic</property></template>"
                 "<levelobject type=\"hero\" x=\"40\" y=\"75.95\"/>"
-                "<levelobject type=\"crate\" x=\"200\" y=\"0\"/></level>");
+                "<levelobject type=\"crate\" x=\"200\" y=\"0\"/>" +
+                jars + "</level>");
     }
 };
 
@@ -103,7 +113,8 @@ TEST_F(PlayTrace, WalkingAndFallingFrameByFrame)
         EXPECT_NEAR(numberAfter(player, "y"), 75.95, 1e-9);
         EXPECT_NEAR(numberAfter(player, "mana"), 0.0015 * (frame + 1), 1e-12);
         EXPECT_NE(player.find("\"runes\":[]"), std::string::npos);
-        EXPECT_NE(player.find("\"properties\":[\"solid\",\"heavy\"]"), std::string::npos);
+        EXPECT_NE(player.find("\"properties\":[\"solid\",\"heavy\",\"player\"]"),
+                  std::string::npos);
         // The look of a frame comes from the contacts of the frame before.
         const char* look = frame == 0 ? "jump_right" : frame < 5 ? "right" : "standing_right";
         EXPECT_NE(player.find(std::string("\"animation\":\"") + look + "\""), std::string::npos)
@@ -128,6 +139,48 @@ TEST_F(PlayTrace, WalkingAndFallingFrameByFrame)
     EXPECT_LT(numberAfter(crate, "y") + 10.0, 96.0);
     EXPECT_GT(numberAfter(crate, "y") + 10.0, 96.0 - 0.1 - 1e-9);
     EXPECT_NEAR(numberAfter(playerPart(trace.back()), "vx"), 0.0, 1e-9);
+}
+
+// Five jars in the hero's way give 5 mana: from the next frame on one rune
+// circles the hero, at angle 0.05 on its first frame, about the hero's place
+// at the end of the frame before: centre (x + 10, y + 10), radius 100.
+TEST_F(PlayTrace, JarsGiveManaAndTheFirstRuneAppears)
+{
+    for (int x : {52, 54, 56, 58, 60})
+        jars += "<levelobject type=\"jar\" x=\"" + std::to_string(x) + "\" y=\"80\"/>";
+    writeLevel();
+    scratch.write("walk.txt", "0 key down 100\n5 key up 100\n");
+    ProcessResult result = run({"run", "--start-level", "0", "--frames", "20", "--input",
+                                "walk.txt", "--trace", "trace.jsonl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 20u);
+    EXPECT_EQ(numberAfter(trace[0], "active"), 7.0);
+    EXPECT_NE(inPlayEntry(trace[0], "jar").find("\"class\":\"ManaJar\""), std::string::npos);
+
+    size_t full = 0;
+    while (full < trace.size() && numberAfter(playerPart(trace[full]), "mana") < 5.0)
+        ++full;
+    ASSERT_LT(full + 1, trace.size());
+    std::string before = playerPart(trace[full]);
+    EXPECT_NEAR(numberAfter(before, "mana"), 5.0 + 0.0015 * (full + 1), 1e-9);
+    EXPECT_NE(before.find("\"runes\":[]"), std::string::npos) << before;
+    EXPECT_EQ(inPlayEntry(trace[full], "jar"), "");
+    EXPECT_EQ(numberAfter(trace[full], "active"), 2.0);
+
+    std::string after = playerPart(trace[full + 1]);
+    // 100 sin(-0.05) = -4.998 and 100 cos(-0.05) = 99.875, each cut to a whole number.
+    double runeX = numberAfter(before, "x") + 10.0 - 4.0;
+    double runeY = numberAfter(before, "y") + 10.0 - 99.0;
+    size_t at = after.find("\"runes\":[[");
+    ASSERT_NE(at, std::string::npos) << after;
+    const char* runes = after.c_str() + at + std::string("\"runes\":[[").size();
+    char* comma = nullptr;
+    double shownX = std::strtod(runes, &comma);
+    double shownY = std::strtod(comma + 1, nullptr);
+    EXPECT_EQ(shownX, runeX) << after;
+    EXPECT_EQ(shownY, runeY) << after;
+    EXPECT_NE(after.find("]]}"), std::string::npos) << after;
 }
 
 }  // namespace
