@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +46,18 @@ struct FormatCase {
     TextArguments arguments;
     std::string expected;
 };
+
+// An argument keeps a pointer to its value, so only values that outlive it fit.
+template <typename T, typename = void>
+struct TakesArgument : std::false_type {};
+template <typename T>
+struct TakesArgument<T, std::void_t<decltype(TextArgument::of(std::declval<T>()))>>
+    : std::true_type {};
+static_assert(TakesArgument<const int32_t&>::value);
+static_assert(TakesArgument<int32_t&>::value);
+static_assert(TakesArgument<const char*>::value);
+static_assert(!TakesArgument<int32_t>::value, "a temporary would dangle");
+static_assert(!TakesArgument<int32_t&&>::value, "a temporary would dangle");
 
 TEST(FormatText, Escapes)
 {
