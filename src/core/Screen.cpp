@@ -117,10 +117,13 @@ void Screen::frameRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 
 void Screen::flip()
 {
-    uint32_t before = clock_->ticks();
-    if (surface_) {
-        SDL_Flip(surface_);
+    // Like every screen operation before init, a flip does nothing then: no
+    // picture to present, so no frame time to fill.
+    if (!surface_) {
+        return;
     }
+    uint32_t before = clock_->ticks();
+    SDL_Flip(surface_);
     uint32_t after = clock_->ticks();
     // Elapsed milliseconds survive the tick counter's wrap-around; the rest is
     // signed so that a slow flip gives a negative rest instead of a huge sleep.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -343,8 +344,14 @@ bool Level::readLayout(std::vector<unsigned char>& cells)
                 static_cast<long long>(height));
         return false;
     }
-    // Both factors are below 2^32 here, so the product cannot overflow.
-    if (width > maximumCells || height > maximumCells || width * height > maximumCells) {
+    // The limit is on cells, so a side of 0 makes any other 32-bit side fine.
+    // Both sides are within the limit before they are multiplied, so the
+    // product cannot overflow.
+    bool empty = width == 0 || height == 0;
+    bool tooLarge = empty ? std::max(width, height) > INT32_MAX
+                          : width > maximumCells || height > maximumCells ||
+                                width * height > maximumCells;
+    if (tooLarge) {
         fprintf(stderr, "Level size %lld x %lld is too large\n", static_cast<long long>(width),
                 static_cast<long long>(height));
         return false;

@@ -2,6 +2,9 @@
 
 #include <libxml/parser.h>
 
+#include <libxml/entities.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +28,91 @@ bool hasName(const xmlNode* node, const std::string& name)
 
 // libxml2's own reports; the reader writes its one line for every failure.
 void ignoreXmlError(void*, xmlErrorPtr) {}
+
+// Bytes that internal entity references may add to a document when its texts
+// and attributes are read. Each read expands its references again, so one
+// entity of a few kilobytes referenced many thousand times would cost time and
+// memory growing with the square of the file's size. The game's own files use
+// none; a hand-written one may name a few.
+constexpr size_t maximumEntityText = 1 << 20;
+
+// Sums the expanded sizes of entity references, memoised per entity, giving up
+// (returning false) once the sum passes the limit or an entity refers to itself.
+class EntityBudget {
+public:
+    explicit EntityBudget(xmlDocPtr document) : document_(document) {}
+
+    // Adds the references among the node and everything below it.
+    bool addTree(const xmlNode* node)
+    {
+        for (; node; node = node->next) {
+            if (node->type == XML_ENTITY_REF_NODE) {
+                if (!add(expandedSize(node->name)))
+                    return false;
+                // Its children are the entity's own nodes, counted above.
+                continue;
+            }
+            if (node->type == XML_ELEMENT_NODE) {
+                for (const xmlAttr* attribute = node->properties; attribute;
+                     attribute = attribute->next) {
+                    if (!addTree(attribute->children))
+                        return false;
+                }
+            }
+            if (node->type != XML_DTD_NODE && node->type != XML_ENTITY_DECL &&
+                !addTree(node->children))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool add(size_t size)
+    {
+        if (size > maximumEntityText - total_)
+            return false;
+        total_ += size;
+        return true;
+    }
+
+    // The entity's replacement text with its own references expanded, capped
+    // just past the limit; the predefined entities count one byte, undeclared and
+    // external ones (never read) none.
+    size_t expandedSize(const xmlChar* name)
+    {
+        xmlEntityPtr entity = xmlGetDocEntity(document_, name);
+        if (!entity || entity->etype == XML_INTERNAL_PREDEFINED_ENTITY)
+            return entity ? 1 : 0;
+        if (entity->etype != XML_INTERNAL_GENERAL_ENTITY || !entity->content)
+            return 0;
+        std::string key(reinterpret_cast<const char*>(name));
+        auto known = sizes_.find(key);
+        if (known != sizes_.end())
+            return known->second;
+        // Marked as over the limit while it is being measured, so a cycle ends.
+        sizes_[key] = maximumEntityText + 1;
+        const char* content = reinterpret_cast<const char*>(entity->content);
+        size_t size = 0;
+        for (size_t at = 0; content[at] != '\0' && size <= maximumEntityText;) {
+            const char* end = content[at] == '&' ? std::strchr(content + at, ';') : nullptr;
+            if (!end || content[at + 1] == '#') {
+                ++size;
+                ++at;
+                continue;
+            }
+            std::string inner(content + at + 1, end);
+            size += expandedSize(reinterpret_cast<const xmlChar*>(inner.c_str()));
+            at = static_cast<size_t>(end - content) + 1;
+        }
+        size = std::min(size, maximumEntityText + 1);
+        sizes_[key] = size;
+        return size;
+    }
+
+    xmlDocPtr document_;
+    std::map<std::string, size_t> sizes_;
+    size_t total_ = 0;
+};
 
 std::string takeXmlString(xmlChar* text)
 {
@@ -65,7 +153,9 @@ bool XmlReader::open(const std::string& fileName, const std::string& rootName)
     xmlDocPtr document = xmlCtxtReadFile(context, fileName.c_str(), nullptr,
                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlFreeParserCtxt(context);
-    if (!document) {
+    if (!document || !EntityBudget(document).addTree(document->children)) {
+        if (document)
+            xmlFreeDoc(document);
         std::fprintf(stderr, "Level file not parsed successfully.\n");
         return false;
     }

@@ -3,6 +3,8 @@
 #include "core/Screen.h"
 #include "resources/ImageCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -208,11 +210,22 @@ void drawQueuedText(Screen& screen)
             fprintf(stderr, "Warning: font %s not found\n", request.font.c_str());
             break;
         }
-        int left = static_cast<int>(request.x);
-        int top = static_cast<int>(request.y);
+        // A text with no place (NaN) is not drawn; one far outside the screen is
+        // moved to a whole-pixel position that is still outside it, so that the
+        // conversion below stays defined.
+        if (std::isnan(request.x) || std::isnan(request.y)) {
+            continue;
+        }
+        constexpr double farAway = 1 << 20;  // pixels
+        int64_t left = static_cast<int64_t>(std::clamp(request.x, -farAway, farAway));
+        int top = static_cast<int>(std::clamp(request.y, -farAway, farAway));
         for (size_t j = 0; j < request.text.size(); ++j) {
+            int64_t x = left + glyph::width * static_cast<int64_t>(j);
+            if (x >= Screen::width) {
+                break;  // this glyph and the rest lie right of the screen
+            }
             SDL_Rect source = glyphSource(static_cast<unsigned char>(request.text[j]));
-            screen.blit(image, left + glyph::width * static_cast<int>(j), top, &source);
+            screen.blit(image, static_cast<int>(x), top, &source);
         }
     }
     textQueue.clear();

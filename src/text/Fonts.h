@@ -15,6 +15,8 @@ struct TextArgument {
     const char* string = nullptr;
 
     static TextArgument of(const int32_t& value) { return TextArgument{&value, nullptr}; }
+    // The argument keeps a pointer: a temporary would be gone before it is read.
+    static TextArgument of(const int32_t&& value) = delete;
     static TextArgument of(const char* value) { return TextArgument{nullptr, value}; }
     bool isNull() const { return integer == nullptr && string == nullptr; }
 };

@@ -107,10 +107,23 @@ TEST(ScreenFlip, SleepsOutTheRestOfTheFrameTimeWhenMoreThanTenMillisecondsAreLef
     for (const Case& c : cases) {
         FakeClock clock(c.start, c.flipCost);
         Screen screen;
+        testing::internal::CaptureStderr();
+        bool started = screen.init();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
         screen.setClock(&clock);
         screen.flip();
         EXPECT_EQ(clock.sleeps, c.sleeps) << "flip taking " << c.flipCost << " ms";
     }
+}
+
+TEST(ScreenFlip, BeforeInitDoesNothingAndDoesNotSleep)
+{
+    FakeClock clock(1000, 0);
+    Screen screen;
+    screen.setClock(&clock);
+    screen.flip();
+    EXPECT_TRUE(clock.sleeps.empty());
 }
 
 TEST(ScreenInit, OpensTheWindowWithItsMessagesAndCaption)
@@ -209,6 +222,18 @@ TEST_F(ScreenDrawing, BlitsOverTheEdgesAreClipped)
     EXPECT_EQ(pixelAt(surface, 639, 479), red);
     EXPECT_EQ(pixelAt(surface, 637, 479), background);
     EXPECT_EQ(pixelAt(surface, 100, 0), background);
+}
+
+TEST_F(ScreenDrawing, PositionsBeyondSixteenBitsDrawNothing)
+{
+    SDL_Surface* image = makeImage(4, 4);
+    // Each would land on (10, 20) if cut to SDL's 16-bit coordinates.
+    const int far[][2] = {{65536 + 10, 20}, {10, 65536 + 20}, {-65536 + 10, 20}, {10, -65536 + 20}};
+    for (const auto& position : far) {
+        screen.blit(&image, position[0], position[1]);
+    }
+    EXPECT_EQ(pixelAt(surface, 10, 20), background);
+    EXPECT_EQ(pixelAt(surface, 13, 23), background);
 }
 
 TEST_F(ScreenDrawing, SourceRectanglePicksPartOfTheImage)

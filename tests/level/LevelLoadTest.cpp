@@ -205,7 +205,6 @@ TEST_F(LevelLoadTest, ImpossibleGridSizesAreRefused)
         {"<width>65536</width><height>65537</height>", "Level size 65536 x 65537 is too large\n"},
         {"<width>99999999999</width><height>99999999999</height>",
          "Level size 2147483647 x 2147483647 is too large\n"},
-        {"<width>0</width><height>5000000</height>", "Level size 0 x 5000000 is too large\n"},
     };
     for (const SizeCase& c : cases) {
         writeLevel("size.xml", "<layout>ab</layout>" + c.sizes + heroTemplate + heroObject);
@@ -229,6 +228,31 @@ TEST_F(LevelLoadTest, LargestAllowedGridLoads)
     EXPECT_EQ(level.width(), 2000);
     EXPECT_EQ(level.height(), 2000);
     EXPECT_EQ(level.tiles().cellAt(1999, 1999), std::optional<unsigned char>(0));
+}
+
+// The limit is on cells: a grid with no cells loads whatever its other side.
+TEST_F(LevelLoadTest, GridsWithoutCellsLoadWhateverTheirOtherSide)
+{
+    struct EmptyCase {
+        std::string sizes;
+        int32_t width;
+        int32_t height;
+    };
+    const EmptyCase cases[] = {
+        {"<width>0</width><height>5000000</height>", 0, 5000000},
+        {"<width>5000000</width><height>0</height>", 5000000, 0},
+        {"<width>0</width><height>99999999999</height>", 0, 2147483647},
+    };
+    for (const EmptyCase& c : cases) {
+        writeLevel("empty.xml", "<layout>ab</layout>" + c.sizes + heroTemplate + heroObject);
+        Level level;
+        bool loaded = false;
+        load(level, "empty.xml", loaded);
+        ASSERT_TRUE(loaded) << c.sizes;
+        EXPECT_EQ(level.width(), c.width) << c.sizes;
+        EXPECT_EQ(level.height(), c.height) << c.sizes;
+        EXPECT_EQ(level.tiles().cellAt(0, 0), std::nullopt) << c.sizes;
+    }
 }
 
 struct LayoutCase {

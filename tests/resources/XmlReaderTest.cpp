@@ -344,3 +344,92 @@ TEST_F(XmlReaderTest, InternalEntitiesAreSubstitutedButExpansionBombsAreRejected
 }
 
 }  // namespace
+
+namespace {
+
+// A document whose entity "big" holds entitySize bytes and is referenced
+// references times in the given shape ("text", "attribute" or "nested": each
+// reference to "outer" stands for ten of "big").
+std::string entityDocument(const std::string& shape, size_t entitySize, int references)
+{
+    std::string document = "<?xml version=\"1.0\"?>\n<!DOCTYPE game [\n<!ENTITY big \"" +
+                           std::string(entitySize, 'x') + "\">\n";
+    std::string name = "big";
+    if (shape == "nested") {
+        document += "<!ENTITY outer \"";
+        for (int copy = 0; copy < 10; ++copy) {
+            document += "&big;";
+        }
+        document += "\">\n";
+        name = "outer";
+    }
+    std::string list;
+    for (int count = 0; count < references; ++count) {
+        list += "&" + name + ";";
+    }
+    document += "]>\n<game>";
+    if (shape == "attribute") {
+        document += "<note value=\"" + list + "\"/>";
+    } else {
+        document += "<note>" + list + "</note>";
+    }
+    return document + "</game>\n";
+}
+
+}  // namespace
+
+// One entity referenced many times would cost time and memory growing with the
+// square of the file's size at every read: past a megabyte of expanded text
+// the file is refused like a malformed one.
+TEST_F(XmlReaderTest, RepeatedEntityReferencesAreCappedAtOpen)
+{
+    struct Case {
+        const char* shape;
+        size_t entitySize;
+        int references;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"text", 1000, 500, true},
+        {"attribute", 1000, 500, true},
+        {"nested", 1000, 50, true},
+        {"text", 4000, 20000, false},
+        {"attribute", 4000, 20000, false},
+        {"nested", 1000, 200, false},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string(c.shape) + " " + std::to_string(c.entitySize) + " x " +
+                            std::to_string(c.references);
+        SCOPED_TRACE(label);
+        scratch_.write("entities.xml", entityDocument(c.shape, c.entitySize, c.references));
+        XmlReader reader;
+        testing::internal::CaptureStderr();
+        bool opened = reader.open("entities.xml", "game");
+        std::string messages = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(opened, c.opens);
+        if (!opened) {
+            EXPECT_EQ(messages, "Level file not parsed successfully.\n");
+            continue;
+        }
+        EXPECT_EQ(messages, "");
+        ASSERT_TRUE(reader.find("note"));
+        size_t expanded = c.entitySize * size_t(c.references) *
+                          (std::string(c.shape) == "nested" ? 10 : 1);
+        std::optional<std::string> value =
+            std::string(c.shape) == "attribute" ? reader.attribute("value") : reader.text();
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(value->size(), expanded);
+    }
+}
+
+TEST_F(XmlReaderTest, EntitiesThatReferToThemselvesAreRefused)
+{
+    scratch_.write("loop.xml",
+                   "<?xml version=\"1.0\"?>\n<!DOCTYPE game [\n"
+                   "<!ENTITY a \"x&b;\">\n<!ENTITY b \"y&a;\">\n]>\n"
+                   "<game><note>&a;</note></game>\n");
+    XmlReader reader;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(reader.open("loop.xml", "game"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Level file not parsed successfully.\n");
+}

@@ -160,13 +160,23 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         dup2(errFd, 2);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<std::string> words;
+#ifdef RUNEWALD_TEST_EMULATOR
+        std::istringstream emulator(RUNEWALD_TEST_EMULATOR);
+        for (std::string word; emulator >> word;) {
+            words.push_back(word);
+        }
+#endif
+        words.push_back(program);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +46,18 @@ struct FormatCase {
     TextArguments arguments;
     std::string expected;
 };
+
+// An argument keeps a pointer to its value, so only values that outlive it fit.
+template <typename T, typename = void>
+struct TakesArgument : std::false_type {};
+template <typename T>
+struct TakesArgument<T, std::void_t<decltype(TextArgument::of(std::declval<T>()))>>
+    : std::true_type {};
+static_assert(TakesArgument<const int32_t&>::value);
+static_assert(TakesArgument<int32_t&>::value);
+static_assert(TakesArgument<const char*>::value);
+static_assert(!TakesArgument<int32_t>::value, "a temporary would dangle");
+static_assert(!TakesArgument<int32_t&&>::value, "a temporary would dangle");
 
 TEST(FormatText, Escapes)
 {
@@ -261,6 +276,13 @@ TEST_F(FontDrawing, GlyphsLandTwelvePixelsApartAtTruncatedPositions)
          {{300, 200, '~'}, {312, 200, 255}, {324, 200, 128}}},
         {"clipped at the screen edge", "Z", 634.0, 470.0, {{634, 470, 'Z'}}},
         {"empty text", "", 10.0, 10.0, {}},
+        // Positions no int can hold, or none at all, draw nothing and stay defined.
+        {"not a number", "A", std::nan(""), 10.0, {}},
+        {"not a number downwards", "A", 10.0, std::nan(""), {}},
+        {"beyond the int range", "A", 1e300, 10.0, {}},
+        {"far left", "A", -1e300, 10.0, {}},
+        {"far below", "A", 10.0, 1e19, {}},
+        {"one 16-bit turn right of the screen", "A", 65536.0 + 10.0, 10.0, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);

@@ -28,7 +28,8 @@ TEST(InputScript, ReadsEveryKindOfLine)
     const Case cases[] = {
         {"0 key down 27", {0, Kind::KeyDown, 27, 0, 0}},
         {"12 key up 282", {12, Kind::KeyUp, 282, 0, 0}},
-        {"3 key down 65535", {3, Kind::KeyDown, 65535, 0, 0}},
+        // Past SDL's named keys, still inside what SDLKey holds.
+        {"3 key down 511", {3, Kind::KeyDown, 511, 0, 0}},
         {"4 mouse move 639 479", {4, Kind::MouseMove, 0, 639, 479}},
         {"5 mouse down 10 20", {5, Kind::MouseDown, 0, 10, 20}},
         {"6 mouse up 0 0", {6, Kind::MouseUp, 0, 0, 0}},
@@ -83,6 +84,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine)
         {"1 pad down 3\n", "script.txt:1: "},
         {"1 key down\n", "script.txt:1: "},
         {"1 key down 27 28\n", "script.txt:1: "},
+        {"1 key down 512\n", "script.txt:1: "},
+        {"1 key down 1000\n", "script.txt:1: "},
         {"1 key down 65536\n", "script.txt:1: "},
         {"1 key down 2x\n", "script.txt:1: "},
         {"1 mouse move 10\n", "script.txt:1: "},

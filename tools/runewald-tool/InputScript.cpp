@@ -80,7 +80,7 @@ bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::
         event.code = static_cast<int>(value);
     } else {
         if (!parseUnsigned(fields[3], scriptMaximumKey, value)) {
-            problem = "key code '" + fields[3] + "' is not 0..65535";
+            problem = "key code '" + fields[3] + "' is not 0.." + std::to_string(scriptMaximumKey);
             return false;
         }
         event.code = static_cast<int>(value);

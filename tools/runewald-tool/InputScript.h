@@ -18,9 +18,9 @@ struct ScriptEvent {
     int y = 0;
 };
 
-// Highest key code a script may name (SDL keeps key codes in 16 bits); the game
-// itself ignores codes past 322.
-constexpr int scriptMaximumKey = 65535;
+// Highest key code a script may name: SDLKey holds 0..511 (its named codes end
+// at 322, and the game ignores the codes after them).
+constexpr int scriptMaximumKey = 511;
 constexpr int scriptButtonCount = 32;
 
 // Reads a script of lines "F key down CODE", "F key up CODE", "F mouse move X Y",
