@@ -7,12 +7,12 @@
 
 namespace {
 
-// Colours that a 16-bit screen keeps exactly (5 bits red and blue, 6 green).
-constexpr uint32_t sky = 0x0000f8;
-constexpr uint32_t ground = 0xf80000;
-constexpr uint32_t front = 0x00fc00;
-constexpr uint32_t hero = 0xf8fcf8;
-constexpr uint32_t lift = 0xf8fc00;
+// Colours that come back unchanged through the game's 16-bit screen.
+constexpr uint32_t sky = 0x0000ff;
+constexpr uint32_t ground = 0xff0000;
+constexpr uint32_t front = 0x00ff00;
+constexpr uint32_t hero = 0xffffff;
+constexpr uint32_t lift = 0xffff00;
 constexpr uint32_t route = 0xff00ff;
 
 class Render : public ToolRun {
@@ -53,6 +53,7 @@ protected:
                 "<point speed=\"2\" direction=\"0\" ticks=\"32\"/>"
                 "<point speed=\"1\" direction=\"90\" ticks=\"0\"/>"
                 "<point speed=\"1\" direction=\"90\" ticks=\"40\"/></route></levelobject>"
+                "<levelobject type=\"hero\" x=\"140\" y=\"40\"/>"
                 "<levelobject type=\"hero\" x=\"100\" y=\"40\"/>"
                 "<levelobject type=\"hero\" x=\"600\" y=\"40\"/></level>");
     }
@@ -86,9 +87,9 @@ TEST_F(Render, DrawsTheWholeLevelLayerByLayer)
         {"layer 0 cell", 2 * 32 + 16, 32 + 16, ground},
         {"layer 0 cell in the second screen", 22 * 32 + 16, 32 + 16, ground},
         {"bottom row", 790, 2 * 32 + 16, ground},
-        {"object at its start", 102, 45, hero},
+        {"object at its start", 142, 45, hero},
         {"object in the second screen", 605, 50, hero},
-        {"layer 1 cell over an object", 3 * 32 + 2, 32 + 2, front},
+        {"layer 1 cell over an object", 102, 45, front},
         {"second object with the same template", 600, 40, hero},
         {"route line", 240, 8, route},
         {"route start mark", 216 - 2, 8 - 2, route},
