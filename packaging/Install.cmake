@@ -3,6 +3,10 @@
 # same rules serve /usr/local (by hand) and /usr (the package).
 include(GNUInstallDirs)
 
+# Installing (and packaging) takes the programs as built; it does not first
+# build every target, the test programs included.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 set(RUNEWALD_DATA_DIR ${CMAKE_INSTALL_DATADIR}/runewald)
 set(RUNEWALD_PROGRAM ${CMAKE_INSTALL_LIBEXECDIR}/runewald/runewald)
 
