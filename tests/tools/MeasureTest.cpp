@@ -145,6 +145,24 @@ TEST_F(Measure, WalkingAndJumping)
     EXPECT_NEAR(run[83].x - run[59].x, 163.8, 1e-6);  // 5.1 cells through the air
 }
 
+// The frames in which the player starts rising fast: a jump or a stroke.
+std::vector<int> pushes(const std::vector<Frame>& trace)
+{
+    std::vector<int> frames;
+    for (size_t frame = 1; frame < trace.size(); ++frame) {
+        if (trace[frame].vy < -5.0 && trace[frame - 1].vy >= -5.0) {
+            frames.push_back(static_cast<int>(frame));
+        }
+    }
+    return frames;
+}
+
+TEST_F(Measure, HeldJumpsAndStrokesRepeat)
+{
+    EXPECT_EQ(pushes(play(0, "hold.txt", 100)), (std::vector<int>{20, 45, 70, 95}));
+    EXPECT_EQ(pushes(play(1, "strokes.txt", 100)), (std::vector<int>{23, 46, 69, 92}));
+}
+
 TEST_F(Measure, ClimbingAndFallingOut)
 {
     std::vector<Frame> climb = play(0, "climb.txt", 200);
@@ -178,6 +196,8 @@ TEST_F(Measure, ObjectsComeIntoPlayWithin1500UnitsOfTheCamera)
         }
     }
     ASSERT_GT(joined, 0);
+    // The camera keeps the player 320 units from its left edge.
+    EXPECT_EQ(pit[joined].cameraX, static_cast<int>(pit[joined].x - 320.0));
     EXPECT_GT(pit[joined - 1].cameraX, 10);
     EXPECT_LE(pit[joined - 2].cameraX, 10);
 }
