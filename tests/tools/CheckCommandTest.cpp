@@ -115,9 +115,11 @@ TEST_F(ToolRun, CheckHelpAndUsageErrors)
     EXPECT_EQ(unknown.err, "runewald-tool check: unknown option '--verbose'\n");
 }
 
-TEST(BundledGame, ChecksClean)
+TEST(BundledGame, ChecksCleanEvenWhenStrict)
 {
-    ProcessResult result = runProcess(RUNEWALD_TOOL_PATH, {"check"}, sourcePath("game"));
+    ProcessResult result =
+        runProcess(RUNEWALD_TOOL_PATH, {"check", "--strict"}, sourcePath("game"));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "game.xml: ok\nlevel1.xml: ok\nlevel2.xml: ok\n") << result.err;
+    EXPECT_EQ(result.err.find(": warning: "), std::string::npos) << result.err;
 }

@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include "ExitStatus.h"
+#include "LevelLint.h"
 #include "SdlSetup.h"
 #include "ToolOptions.h"
 
@@ -16,6 +17,11 @@ const char* const commandName = "runewald-tool check";
 std::vector<ToolOption> checkOptionTable(CheckOptions& options)
 {
     return {
+        {"--strict", "", "a file with warnings fails",
+         [&options](const std::string&) {
+             options.strict = true;
+             return true;
+         }},
         {"--help", "", "show this help",
          [&options](const std::string&) {
              options.help = true;
@@ -32,11 +38,26 @@ void report(const std::string& file, bool ok)
     fflush(stdout);
 }
 
-// A fresh level, loaded as the game loads the levels it plays.
-bool checkLevel(const Game& game, const std::string& fileName)
+// Writes the warnings on stderr; true when there were none.
+bool warnAbout(const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings) {
+        fprintf(stderr, "%s\n", warning.c_str());
+    }
+    fflush(stderr);
+    return warnings.empty();
+}
+
+// A fresh level, loaded as the game loads the levels it plays, then linted.
+// False when it did not load, or had warnings and strict is set.
+bool checkLevel(const Game& game, const std::string& fileName, bool strict)
 {
     Level level;
-    return level.load(fileName, &game.templates().map());
+    if (!level.load(fileName, &game.templates().map())) {
+        return false;
+    }
+    bool clean = warnAbout(lintLevel(fileName, level, game.templates().map()));
+    return clean || !strict;
 }
 
 }  // namespace
@@ -51,7 +72,9 @@ std::string checkUsage()
     CheckOptions unused;
     return "usage: runewald-tool check [options] [LEVEL...]\n"
            "Reads game.xml and the named levels (default: every level it lists) in the\n"
-           "working directory as the game does; prints one line per file on stdout.\n" +
+           "working directory as the game does, then warns (one line each on stderr) of\n"
+           "what a designer wants to know before playing; prints one line per file on\n"
+           "stdout.\n" +
            optionUsage(checkOptionTable(unused));
 }
 
@@ -79,15 +102,16 @@ int checkCommand(const std::vector<std::string>& arguments)
         report("game.xml", false);
         return exitRunFailed;
     }
-    report("game.xml", true);
+    bool gameClean = warnAbout(lintGameFile());
+    report("game.xml", gameClean || !options.strict);
+    int status = gameClean || !options.strict ? exitSuccess : exitRunFailed;
 
     const std::vector<std::string>& levels =
         options.levels.empty() ? game.levelFiles() : options.levels;
-    int status = exitSuccess;
     for (const std::string& level : levels) {
-        bool loaded = checkLevel(game, level);
-        report(level, loaded);
-        if (!loaded) {
+        bool passed = checkLevel(game, level, options.strict);
+        report(level, passed);
+        if (!passed) {
             status = exitRunFailed;
         }
     }

@@ -5,6 +5,7 @@
 
 struct CheckOptions {
     std::vector<std::string> levels;  // empty: every level game.xml lists
+    bool strict = false;  // warnings fail the file
     bool help = false;
 };
 
@@ -14,6 +15,6 @@ std::string checkUsage();
 
 // "runewald-tool check [LEVEL...]": reads game.xml and the levels in the
 // working directory as the game does, letting the game's own messages through
-// to stderr, and prints "<file>: ok" or "<file>: failed" per file on stdout.
-// Returns the exit status.
+// to stderr, then the linter's warnings, and prints "<file>: ok" or
+// "<file>: failed" per file on stdout. Returns the exit status.
 int checkCommand(const std::vector<std::string>& arguments);

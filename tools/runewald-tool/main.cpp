@@ -1,4 +1,5 @@
 #include "CheckCommand.h"
+#include "RenderCommand.h"
 #include "RunCommand.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ struct Command {
 const Command commands[] = {
     {"run", "run the game headless from an input script, with traces and shots", runCommand},
     {"check", "read game.xml and the levels as the game does; one line per file", checkCommand},
+    {"render", "draw a whole level, its objects and routes as one picture", renderCommand},
 };
 
 void printUsage(FILE* out)
@@ -25,7 +27,8 @@ void printUsage(FILE* out)
         fprintf(out, "  %-6s %s\n", command.name, command.summary);
     }
     fprintf(out, "  %-6s %s\n", "help", "show this help");
-    fprintf(out, "\n%s\n%s", runUsage().c_str(), checkUsage().c_str());
+    fprintf(out, "\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
+            renderUsage().c_str());
 }
 
 }  // namespace
