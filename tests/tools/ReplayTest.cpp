@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ const Replay replays[] = {
     {"level1.txt", 0, 1, 600},
     {"level2.txt", 1, 0, 600},
 };
+
+// Named by its script in test output.
+void PrintTo(const Replay& replay, std::ostream* out)
+{
+    *out << replay.script;
+}
 
 // The integer after "key": in a trace line, or -1.
 long fieldAfter(const std::string& line, const std::string& key, size_t from = 0)
