@@ -82,7 +82,10 @@ std::string walker(const std::string& type, double x, double y, double speed, do
     return text;
 }
 
-class LevelPlay : public testing::Test {
+// Every case runs with the collision probe trying every object in play
+// (false) and with the broad phase handing it only the nearby ones (true):
+// both must play the same.
+class LevelPlay : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -98,6 +101,7 @@ protected:
                                               "</layout><music>m.ogg</music>" + blockTemplates +
                                               objectTemplates + objects + "</level>");
         level = std::make_unique<Level>();
+        level->setBroadPhase(GetParam());
         CaptureStderr();
         bool loaded = level->load("play.xml", nullptr);
         std::string messages = GetCapturedStderr();
@@ -144,7 +148,7 @@ std::string floorLevel(int width, int height)
     return rows(lines);
 }
 
-TEST_F(LevelPlay, AHeavyObjectRestingOnATileDoesNotSink)
+TEST_P(LevelPlay, AHeavyObjectRestingOnATileDoesNotSink)
 {
     // Earth from y 64; the crate's bottom 0.05 above it.
     load(floorLevel(3, 3), object("still", 70, 0) + object("crate", 40, 53.95) +
@@ -164,7 +168,7 @@ TEST_F(LevelPlay, AHeavyObjectRestingOnATileDoesNotSink)
     EXPECT_GT(dropped.y() + 10.0, 64.0 - 0.1 - 1e-9);
 }
 
-TEST_F(LevelPlay, GravityComesOncePerFrameAfterTheUpdate)
+TEST_P(LevelPlay, GravityComesOncePerFrameAfterTheUpdate)
 {
     // The route sets vy -5 on the first frame; gravity then makes it -4.
     load(emptyRows(10, 20),
@@ -183,7 +187,7 @@ TEST_F(LevelPlay, GravityComesOncePerFrameAfterTheUpdate)
     EXPECT_NEAR(placed(1).y(), 103.0, 1e-12);
 }
 
-TEST_F(LevelPlay, ObjectsAreKeptInsideTheLevelAndKilledBelowIt)
+TEST_P(LevelPlay, ObjectsAreKeptInsideTheLevelAndKilledBelowIt)
 {
     // 10 x 3 cells: 320 wide, 96 high; killed below 96 + 150.
     load(emptyRows(10, 3), object("still", 100, 10) + object("box", -5, 10) +
@@ -207,7 +211,7 @@ TEST_F(LevelPlay, ObjectsAreKeptInsideTheLevelAndKilledBelowIt)
 
 // Both leave play in sub-step 0, each after its one tenth of a step; the
 // object after them still makes all ten.
-TEST_F(LevelPlay, TwoObjectsLeavingPlayInOneSubStepAreBothHandled)
+TEST_P(LevelPlay, TwoObjectsLeavingPlayInOneSubStepAreBothHandled)
 {
     load(emptyRows(40, 3), object("still", 600, 10) + walker("box", 100, 300, 10, 0, 100) +
                                walker("box", 200, 300, 10, 0, 100) +
@@ -227,7 +231,7 @@ TEST_F(LevelPlay, TwoObjectsLeavingPlayInOneSubStepAreBothHandled)
     EXPECT_EQ(level->activeObjects()[1], &placed(3));
 }
 
-TEST_F(LevelPlay, ADeadEnemyComesBackWhenThePlayerLosesALife)
+TEST_P(LevelPlay, ADeadEnemyComesBackWhenThePlayerLosesALife)
 {
     load(emptyRows(20, 10), object("still", 300, 100) + walker("beetle", 100, 50, 2, 0, 1000));
     rememberPlaced();
@@ -264,7 +268,7 @@ TEST_F(LevelPlay, ADeadEnemyComesBackWhenThePlayerLosesALife)
     EXPECT_DOUBLE_EQ(beetle.x(), 102.0);
 }
 
-TEST_F(LevelPlay, APlayerFallingOutOfTheLevelLosesALifeAndStartsAgain)
+TEST_P(LevelPlay, APlayerFallingOutOfTheLevelLosesALifeAndStartsAgain)
 {
     load(emptyRows(10, 3), object("hero", 100, 10));
     std::string messages = frames(30);
@@ -273,7 +277,7 @@ TEST_F(LevelPlay, APlayerFallingOutOfTheLevelLosesALifeAndStartsAgain)
     EXPECT_TRUE(level->takeRestarted());
 }
 
-TEST_F(LevelPlay, TheCameraFollowsThePlayerWithinTheLevel)
+TEST_P(LevelPlay, TheCameraFollowsThePlayerWithinTheLevel)
 {
     struct Case {
         int blockSize, tileSize, width, height;
@@ -303,7 +307,7 @@ TEST_F(LevelPlay, TheCameraFollowsThePlayerWithinTheLevel)
     }
 }
 
-TEST_F(LevelPlay, TheCameraStaysWhileThePlayerIsDying)
+TEST_P(LevelPlay, TheCameraStaysWhileThePlayerIsDying)
 {
     load(emptyRows(40, 30), object("still", 700, 500));
     frames(1);
@@ -317,7 +321,7 @@ TEST_F(LevelPlay, TheCameraStaysWhileThePlayerIsDying)
     EXPECT_EQ(level->cameraY(), 212);
 }
 
-TEST_F(LevelPlay, ObjectsComeIntoPlayInsideTheOpenSquareAroundTheCamera)
+TEST_P(LevelPlay, ObjectsComeIntoPlayInsideTheOpenSquareAroundTheCamera)
 {
     load(emptyRows(200, 3), object("still", 100, 10) + object("box", 1499.9, 10) +
                                 object("box", 1500, 10) + object("box", 600, -1499.9) +
@@ -337,7 +341,7 @@ TEST_F(LevelPlay, ObjectsComeIntoPlayInsideTheOpenSquareAroundTheCamera)
     EXPECT_TRUE(inPlay(placed(5)));
 }
 
-TEST_F(LevelPlay, AnObjectLeavingPlayGoesToTheEndOfTheLevelList)
+TEST_P(LevelPlay, AnObjectLeavingPlayGoesToTheEndOfTheLevelList)
 {
     load(emptyRows(200, 3), object("box", 1400, 10) + object("still", 100, 10));
     rememberPlaced();
@@ -355,7 +359,7 @@ TEST_F(LevelPlay, AnObjectLeavingPlayGoesToTheEndOfTheLevelList)
     EXPECT_EQ(level->activeObjects(), (std::vector<BaseObject*>{&placed(1), &placed(0)}));
 }
 
-TEST_F(LevelPlay, AnObjectWiderThanACellTestsEveryCellItSpans)
+TEST_P(LevelPlay, AnObjectWiderThanACellTestsEveryCellItSpans)
 {
     // The plank spans columns 0 to 2 (x 10 to 80); only one of them is earth.
     for (const char* ground : {"#..", ".#.", "..#"}) {
@@ -369,7 +373,7 @@ TEST_F(LevelPlay, AnObjectWiderThanACellTestsEveryCellItSpans)
     }
 }
 
-TEST_F(LevelPlay, LandingOnAnEnemyKillsIt)
+TEST_P(LevelPlay, LandingOnAnEnemyKillsIt)
 {
     // Earth from y 96; the beetle stands on it, the hero drops onto the beetle.
     load(floorLevel(10, 4), object("beetle", 100, 75.95) + object("hero", 105, 20));
@@ -395,7 +399,7 @@ TEST_F(LevelPlay, LandingOnAnEnemyKillsIt)
     EXPECT_LT(player().y() + 20.0, 96.0);
 }
 
-TEST_F(LevelPlay, WalkingIntoAnEnemyHurts)
+TEST_P(LevelPlay, WalkingIntoAnEnemyHurts)
 {
     load(floorLevel(10, 4), object("hero", 60, 75.95, " vx=\"7\"") + object("beetle", 100, 75.95));
     rememberPlaced();
@@ -414,7 +418,7 @@ TEST_F(LevelPlay, WalkingIntoAnEnemyHurts)
     EXPECT_EQ(player().lives(), 3);
 }
 
-TEST_F(LevelPlay, BeingHurtWithoutManaKills)
+TEST_P(LevelPlay, BeingHurtWithoutManaKills)
 {
     load(floorLevel(10, 4), object("hero", 60, 75.95, " vx=\"7\"") + object("beetle", 100, 75.95));
     for (int frame = 1; frame <= 20 && !player().hasProperty("dying"); ++frame)
@@ -430,7 +434,7 @@ TEST_F(LevelPlay, BeingHurtWithoutManaKills)
     EXPECT_FALSE(player().hasProperty("dying"));
 }
 
-TEST_F(LevelPlay, AFallingBlockFallsThreeFramesAfterBeingStoodOn)
+TEST_P(LevelPlay, AFallingBlockFallsThreeFramesAfterBeingStoodOn)
 {
     // No earth: the block hangs at y 60 until it falls.
     load(emptyRows(12, 6), object("crumble", 100, 60) + object("hero", 105, 39.95));
@@ -449,7 +453,7 @@ TEST_F(LevelPlay, AFallingBlockFallsThreeFramesAfterBeingStoodOn)
     EXPECT_GT(block.y(), 60.0);
 }
 
-TEST_F(LevelPlay, AJarGivesOneManaOnce)
+TEST_P(LevelPlay, AJarGivesOneManaOnce)
 {
     load(floorLevel(10, 4), object("hero", 60, 75.95, " vx=\"5\"") + object("jar", 80, 80));
     rememberPlaced();
@@ -460,7 +464,7 @@ TEST_F(LevelPlay, AJarGivesOneManaOnce)
     EXPECT_NEAR(player().magic().mana(), 1.0 + 20 * 0.0015, 1e-9);
 }
 
-TEST_F(LevelPlay, AThrowerThrowsAfterAHundredFramesAndTheFruitDiesOnTheEarth)
+TEST_P(LevelPlay, AThrowerThrowsAfterAHundredFramesAndTheFruitDiesOnTheEarth)
 {
     // Earth from y 96; the thrower stands on it, the player far to its right,
     // a beetle right next to the thrower in the fruit's way.
@@ -505,7 +509,7 @@ TEST_F(LevelPlay, AThrowerThrowsAfterAHundredFramesAndTheFruitDiesOnTheEarth)
     EXPECT_EQ(fruit.vx(), 7.0);
 }
 
-TEST_F(LevelPlay, AFruitSpawnedInsideEarthDiesInItsFirstSubStep)
+TEST_P(LevelPlay, AFruitSpawnedInsideEarthDiesInItsFirstSubStep)
 {
     load(floorLevel(10, 4), object("still", 10, 10));
     CaptureStderr();
@@ -528,7 +532,7 @@ TEST_F(LevelPlay, AFruitSpawnedInsideEarthDiesInItsFirstSubStep)
 
 // Trial moves of a tenth of the velocity are made only beyond 0.0001: below
 // that the probe finds nothing and the box creeps into the wall.
-TEST_F(LevelPlay, TinyVelocitiesMakeNoTrialMoves)
+TEST_P(LevelPlay, TinyVelocitiesMakeNoTrialMoves)
 {
     struct Case {
         double vx;
@@ -554,7 +558,7 @@ TEST_F(LevelPlay, TinyVelocitiesMakeNoTrialMoves)
 
 // Jump held (called before every update, as the level frame does): the hero
 // jumps in the frame after each frame in which it stood on the earth.
-TEST_F(LevelPlay, HoldingJumpJumpsAgainAsSoonAsItLands)
+TEST_P(LevelPlay, HoldingJumpJumpsAgainAsSoonAsItLands)
 {
     load(floorLevel(10, 4), object("hero", 60, 75.95));
     std::vector<int> jumps;
@@ -582,7 +586,7 @@ TEST_F(LevelPlay, HoldingJumpJumpsAgainAsSoonAsItLands)
 
 // Twenty throws in one sub-step grow the level list several times over while
 // the objects in play are walked; every thrown fruit comes into play next frame.
-TEST_F(LevelPlay, ManySpawnsInOneSubStepAreAllPlaced)
+TEST_P(LevelPlay, ManySpawnsInOneSubStepAreAllPlaced)
 {
     std::string objects = object("still", 900, 40);
     for (int i = 0; i < 20; ++i)
@@ -598,5 +602,10 @@ TEST_F(LevelPlay, ManySpawnsInOneSubStepAreAllPlaced)
     frames(1);
     EXPECT_EQ(level->activeObjects().size(), 41u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothProbes, LevelPlay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BroadPhase" : "EveryObject";
+                         });
 
 }  // namespace
