@@ -132,7 +132,12 @@ TEST_F(Render, BadCommandLinesAndLevelsFail)
         {{"render", "scene.xml", "--out", "x.png", "--scale", "half"}, 2, "--scale wants"},
         {{"render", "nowhere.xml", "--out", "x.png"}, 1, "nowhere.xml did not load"},
         {{"render", "scene.xml", "--out", "no/such/dir/x.png"}, 1, "Cannot write"},
+        {{"render", "huge.xml", "--out", "x.png"}, 1,
+         "the picture would be 64000 x 64000 pixels; shrink it with --scale"},
     };
+    scratch.write("data/levels/huge.xml",
+                  "<level><layout>X</layout><width>2000</width><height>2000</height>"
+                  "<levelobject type=\"hero\"/></level>");
     for (const Case& c : cases) {
         ProcessResult result = run(c.arguments);
         EXPECT_EQ(result.status, c.status) << c.message;
