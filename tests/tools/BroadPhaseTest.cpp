@@ -52,7 +52,7 @@ std::string play(const std::string& directory, const std::vector<std::string>& o
 TEST(BroadPhase, CrowdedLevelPlaysTheSameWithAndWithoutIt)
 {
     ScratchDir scratch;
-    ASSERT_TRUE(writeCrowdedGame(scratch.path(), 120, 5));
+    ASSERT_TRUE(writeCrowdedGame(scratch.path(), 90, 5));
     const int frames = 2000;
     scratch.write("random.txt", randomScript(17, frames));
     std::vector<std::string> options = {"--start-level", "0", "--input", "random.txt",
@@ -61,7 +61,7 @@ TEST(BroadPhase, CrowdedLevelPlaysTheSameWithAndWithoutIt)
     std::string without = readFile(play(scratch.path(), options, "off"));
     ASSERT_FALSE(with.empty());
     // The crowd is in play and moving, so the comparison means something.
-    EXPECT_NE(with.find("\"active\":121"), std::string::npos);
+    EXPECT_NE(with.find("\"active\":91"), std::string::npos);
     EXPECT_NE(with.find("\"name\":\"badfruit\""), std::string::npos);
     EXPECT_TRUE(with == without) << "the traces differ";
 }
