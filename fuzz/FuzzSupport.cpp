@@ -95,8 +95,10 @@ void writeFile(const std::string& relativePath, const std::string& text)
 std::string savedForm(const Level& level, const TemplateStore& globals)
 {
     std::string text = "<?xml version=\"1.0\"?>\n<level>" + level.tiles().toXml();
+    // Every template of the level's own, those named like a global one among
+    // them: leaving such a one out would turn its objects into the global kind.
     for (const auto& [name, object] : level.templates()) {
-        if (globals.find(name) == nullptr)
+        if (globals.find(name) != object)
             text += object->toXml(false);
     }
     for (const auto& object : level.objects())

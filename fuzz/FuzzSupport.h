@@ -23,7 +23,8 @@ const TemplateStore& bundledTemplates();
 void writeFile(const std::string& relativePath, const uint8_t* data, size_t size);
 void writeFile(const std::string& relativePath, const std::string& text);
 
-// The level as the editor saves it: layout, its own templates, its objects.
+// The level saved as the editor should: layout, the level's own templates (those
+// named like a global one too), its objects.
 std::string savedForm(const Level& level, const TemplateStore& globals);
 
 }  // namespace fuzzing

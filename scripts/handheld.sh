@@ -78,7 +78,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/armel-toolchain.cmake" \
     -DRUNEWALD_ARMEL_ROOT="$root" -DRUNEWALD_HANDHELD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     >/dev/null
-cmake --build "$work/build" -j "$jobs"
+if [ "$what" = all ]; then
+    cmake --build "$work/build" -j "$jobs"
+else
+    cmake --build "$work/build" -j "$jobs" --target runewald-tool
+fi
 
 if [ "$what" = all ]; then
     echo "== tests on ARM (qemu) ==" >&2

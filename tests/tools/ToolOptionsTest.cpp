@@ -70,6 +70,10 @@ TEST(ToolOptions, BadRunOptionsAreRefusedWithOneLine)
         {"--start-level", "4294967296"},
         {"--start-level", "0", "--lvledit", "one.xml"},
         {"--lvledit", "one.xml", "--start-level", "0"},
+        {"--random-input"},
+        {"--random-input", "seven", "--frames", "10"},
+        {"--random-input", "7"},
+        {"--random-input", "7", "--frames", "10", "--input", "in.txt"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         RunOptions options;
@@ -81,6 +85,19 @@ TEST(ToolOptions, BadRunOptionsAreRefusedWithOneLine)
     }
     RunOptions windowed;
     EXPECT_TRUE(parseRunOptions({"--window", "--record", "out.txt"}, windowed));
+}
+
+TEST(ToolOptions, RandomInputCombinesWithFramesAndAStartOrTheEditor)
+{
+    RunOptions playing;
+    ASSERT_TRUE(parseRunOptions({"--random-input", "4294967296", "--frames", "5",
+                                 "--start-level", "1"},
+                                playing));
+    EXPECT_EQ(playing.randomSeed, 4294967296u);
+    RunOptions editing;
+    ASSERT_TRUE(
+        parseRunOptions({"--random-input", "0", "--frames", "5", "--lvledit", "one.xml"}, editing));
+    EXPECT_EQ(editing.randomSeed, 0u);
 }
 
 TEST(ToolOptions, StartLevelTakesAnyThirtyTwoBitIndex)

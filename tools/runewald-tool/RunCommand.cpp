@@ -2,6 +2,7 @@
 
 #include "InputRecorder.h"
 #include "InputScript.h"
+#include "RandomInput.h"
 #include "ScriptPlayer.h"
 #include "SdlSetup.h"
 #include "ToolOptions.h"
@@ -69,6 +70,18 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
              return true;
          }},
         {"--input", "FILE", "play the input script FILE", text(options.inputPath)},
+        {"--random-input", "SEED",
+         "play random keys, pointer and buttons made from SEED (needs --frames)",
+         [&options](const std::string& value) {
+             uint64_t seed = 0;
+             if (!parseUnsigned(value, UINT64_MAX, seed)) {
+                 fprintf(stderr, "%s: --random-input wants a whole number, not '%s'\n",
+                         commandName, value.c_str());
+                 return false;
+             }
+             options.randomSeed = seed;
+             return true;
+         }},
         {"--trace", "FILE", "write one JSON line per frame to FILE", text(options.tracePath)},
         {"--shot", "F:FILE.png", "save the screen after frame F (repeatable)",
          [&options](const std::string& value) { return parseShot(value, options); }},
@@ -192,6 +205,14 @@ bool parseRunOptions(const std::vector<std::string>& arguments, RunOptions& opti
         fprintf(stderr, "%s: --record needs --window\n", commandName);
         return false;
     }
+    if (options.randomSeed && !options.inputPath.empty()) {
+        fprintf(stderr, "%s: --random-input and --input cannot be used together\n", commandName);
+        return false;
+    }
+    if (options.randomSeed && !options.frames) {
+        fprintf(stderr, "%s: --random-input needs --frames\n", commandName);
+        return false;
+    }
     if (options.startLevel && options.editorLevel) {
         fprintf(stderr, "%s: --start-level and --lvledit cannot be used together\n", commandName);
         return false;
@@ -221,6 +242,9 @@ int runCommand(const std::vector<std::string>& arguments)
     if (!options.inputPath.empty() && !loadInputScript(options.inputPath, script)) {
         return exitUsage;
     }
+    if (options.randomSeed) {
+        script = randomScript(*options.randomSeed, *options.frames);
+    }
     std::ofstream trace;
     std::ofstream record;
     if ((!options.tracePath.empty() && !openOutput(trace, options.tracePath, "trace")) ||
@@ -239,7 +263,7 @@ int runCommand(const std::vector<std::string>& arguments)
     EventSource* events = &sdlEvents;
     Joystick* joystick = options.window ? static_cast<Joystick*>(&sdlJoystick) : &noJoystick;
     std::unique_ptr<ScriptPlayer> player;
-    if (!options.inputPath.empty()) {
+    if (!options.inputPath.empty() || options.randomSeed) {
         player = std::make_unique<ScriptPlayer>(script, events, joystick);
         events = player.get();
         joystick = player.get();

@@ -11,6 +11,7 @@
 struct RunOptions {
     std::optional<uint64_t> frames;  // none: until the game ends
     std::string inputPath;
+    std::optional<uint64_t> randomSeed;  // play generated from this seed instead of a script
     std::string tracePath;
     std::string recordPath;
     std::optional<std::string> editorLevel;
