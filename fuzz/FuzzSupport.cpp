@@ -94,7 +94,11 @@ void writeFile(const std::string& relativePath, const std::string& text)
 
 std::string savedForm(const Level& level, const TemplateStore& globals)
 {
-    std::string text = "<?xml version=\"1.0\"?>\n<level>" + level.tiles().toXml();
+    // Width and height as the editor writes them: a one-row layout has no line
+    // feed to measure its width by.
+    std::string text = "<?xml version=\"1.0\"?>\n<level><width>" +
+                       std::to_string(level.width()) + "</width><height>" +
+                       std::to_string(level.height()) + "</height>" + level.tiles().toXml();
     // Every template of the level's own, those named like a global one among
     // them: leaving such a one out would turn its objects into the global kind.
     for (const auto& [name, object] : level.templates()) {
