@@ -74,6 +74,9 @@ public:
 
     GameMode mode() const { return mode_; }
     int32_t quitRequested() const { return quitRequested_; }
+    // Takes back a request to quit, so that a long unattended run goes on in the
+    // same mode (the run loop checks the flag after each frame).
+    void withdrawQuit() { quitRequested_ = 0; }
     int32_t gameStarted() const { return gameStarted_; }
     uint32_t levelIndex() const { return levelIndex_; }
     const std::vector<std::string>& levelFiles() const { return levelFiles_; }

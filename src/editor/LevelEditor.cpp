@@ -207,10 +207,15 @@ std::string LevelEditor::levelText() const
     text += valueElement("tilesize", formatInteger(units::tileSize()));
     text += valueElement("music", xmlEscape(music_));
     text += tiles_.toXml();
-    // A level template named like a global one is not written: the saved level
-    // uses the global template.
+    // Every template the level owns is written, those that replace a global one
+    // of the same name included: leaving such a one out would turn the level's
+    // objects into the global kind on the next load. The global templates
+    // themselves stay in game.xml.
     for (const auto& [name, object] : templates_) {
-        if (globalTemplates_ == nullptr || globalTemplates_->count(name) == 0)
+        auto global = globalTemplates_ != nullptr ? globalTemplates_->find(name)
+                                                  : TemplateMap::const_iterator();
+        if (globalTemplates_ == nullptr || global == globalTemplates_->end() ||
+            global->second != object)
             text += object->toXml(false);
     }
     for (const auto& object : objects_)

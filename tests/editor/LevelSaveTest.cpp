@@ -98,7 +98,8 @@ const std::string piecesLevel =
     "<layout>#.\n.#\n..</layout>"
     "<template class=\"BlockObject\"><name>earth</name><boundary x1=\"32\" y1=\"32\"/>"
     "<blockkey>#</blockkey></template>"
-    // Named like a global template: the saved level uses the global one.
+    // Named like a global template: it replaces the global one in this level
+    // and is saved with the level.
     "<template class=\"ManaJar\"><name>jar</name><boundary x1=\"99\" y1=\"99\"/></template>"
     "<levelobject type=\"jar\" x=\"100\" y=\"10\"/>"
     "<levelobject type=\"hero\" x=\"40\" y=\"50\" vx=\"0.5\"/>"
@@ -123,7 +124,11 @@ TEST_F(LevelSaveTest, SaveWritesTheLevelPieceByPiece)
         "<tilesize>\n32</tilesize>\n"
         "<music>\ntheme &amp; more.ogg</music>\n"
         "<background>sky.png</background><layout>#.\n.#\n..\n</layout>" +
-        editor.templates().at("earth")->toXml(false);
+        editor.templates().at("earth")->toXml(false) +
+        editor.templates().at("jar")->toXml(false);
+    // The global templates stay in game.xml.
+    ASSERT_NE(editor.templates().at("jar"), globals.find("jar"));
+    EXPECT_EQ(editor.templates().at("hero"), globals.find("hero"));
     ASSERT_EQ(editor.objects().size(), 3u);
     EXPECT_EQ(editor.objects()[0]->name(), "jar");
     EXPECT_EQ(editor.objects()[2]->name(), "earth");
@@ -167,7 +172,10 @@ TEST_F(LevelSaveTest, TheEditorsWorkLoadsBack)
     }
     // The last player object is the player.
     EXPECT_EQ(static_cast<BaseObject*>(saved.player()), saved.objects()[3].get());
-    EXPECT_EQ(saved.templates().at("jar"), globals.find("jar"));
+    // The level's own "jar" came back, not the global one of that name.
+    ASSERT_NE(saved.templates().at("jar"), globals.find("jar"));
+    EXPECT_EQ(saved.templates().at("jar")->x1(), 99.0);
+    EXPECT_EQ(saved.templates().at("hero"), globals.find("hero"));
     EXPECT_EQ(saved.musicName(), std::string("theme & more.ogg"));
 }
 

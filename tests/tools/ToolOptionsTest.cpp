@@ -74,6 +74,9 @@ TEST(ToolOptions, BadRunOptionsAreRefusedWithOneLine)
         {"--random-input", "seven", "--frames", "10"},
         {"--random-input", "7"},
         {"--random-input", "7", "--frames", "10", "--input", "in.txt"},
+        {"--trace-every", "0"},
+        {"--trace-every", "often"},
+        {"--ignore-quit"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         RunOptions options;

@@ -83,6 +83,18 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
              return true;
          }},
         {"--trace", "FILE", "write one JSON line per frame to FILE", text(options.tracePath)},
+        {"--trace-every", "N",
+         "trace only frames 0, N, 2N, ... and the last frame (for long runs)",
+         [&options](const std::string& value) {
+             uint64_t every = 0;
+             if (!parseUnsigned(value, UINT64_MAX, every) || every == 0) {
+                 fprintf(stderr, "%s: --trace-every wants a whole number above 0, not '%s'\n",
+                         commandName, value.c_str());
+                 return false;
+             }
+             options.traceEvery = every;
+             return true;
+         }},
         {"--shot", "F:FILE.png", "save the screen after frame F (repeatable)",
          [&options](const std::string& value) { return parseShot(value, options); }},
         {"--lvledit", "LEVEL", "start in the level editor on LEVEL",
@@ -113,6 +125,10 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
              options.broadPhase = value == "on";
              return true;
          }},
+        {"--ignore-quit", "",
+         "go on when the game asks to quit (escape in the editor or on the start page, "
+         "the menus' Quit), so that a long run with --frames never ends early",
+         flag(options.ignoreQuit)},
         {"--window", "", "use a real window and the real input devices", flag(options.window)},
         {"--realtime", "", "keep the game's 25 ms frame pacing", flag(options.realtime)},
         {"--record", "FILE", "write what the person does as an input script (needs --window)",
@@ -143,9 +159,15 @@ public:
     bool afterFrame(uint64_t frame) override
     {
         framesRun_ = frame + 1;
-        if (trace_) {
+        bool quitting = game_.quitRequested() != 0;
+        bool last = (options_.frames && framesRun_ >= *options_.frames) ||
+                    (quitting && !options_.ignoreQuit);
+        if (trace_ && (frame % options_.traceEvery == 0 || last)) {
             // Line by line, so that an interrupted run leaves whole lines behind.
             *trace_ << traceLine(game_, frame) << '\n' << std::flush;
+        }
+        if (quitting && !last) {
+            game_.withdrawQuit();
         }
         auto shots = options_.shots.find(frame);
         if (shots != options_.shots.end()) {
@@ -155,7 +177,7 @@ public:
                 }
             }
         }
-        return !options_.frames || framesRun_ < *options_.frames;
+        return !last;
     }
 
     uint64_t framesRun() const { return framesRun_; }
@@ -211,6 +233,10 @@ bool parseRunOptions(const std::vector<std::string>& arguments, RunOptions& opti
     }
     if (options.randomSeed && !options.frames) {
         fprintf(stderr, "%s: --random-input needs --frames\n", commandName);
+        return false;
+    }
+    if (options.ignoreQuit && !options.frames) {
+        fprintf(stderr, "%s: --ignore-quit needs --frames\n", commandName);
         return false;
     }
     if (options.startLevel && options.editorLevel) {

@@ -13,12 +13,14 @@ struct RunOptions {
     std::string inputPath;
     std::optional<uint64_t> randomSeed;  // play generated from this seed instead of a script
     std::string tracePath;
+    uint64_t traceEvery = 1;  // trace frames 0, N, 2N, ... and the last one
     std::string recordPath;
     std::optional<std::string> editorLevel;
     std::optional<uint32_t> startLevel;  // index into game.xml's level list
     std::map<uint64_t, std::vector<std::string>> shots;  // frame -> PNG files
     bool window = false;
     bool realtime = false;
+    bool ignoreQuit = false;  // go on after the game asks to quit (long random runs)
     bool broadPhase = true;  // collision candidates from the grid (same play either way)
     bool help = false;
 };
