@@ -205,7 +205,7 @@ void addMenuFields(TraceLine& line, Game& game)
 }
 
 // In the editor: the pointer in screen pixels and world units, the template
-// chosen in the panel (null: erase) and the camera.
+// chosen in the panel (null: erase), the camera and the number of objects.
 void addEditorFields(const Game& game, TraceLine& line)
 {
     if (game.mode() != GameMode::Editor) {
@@ -217,7 +217,8 @@ void addEditorFields(const Game& game, TraceLine& line)
     fields.addIntegers("cursor", {editor.cursorX(), editor.cursorY()})
         .addIntegers("world", {editor.worldX(), editor.worldY()})
         .add("chosen", chosen ? chosen->name().c_str() : nullptr)
-        .addIntegers("camera", {editor.cameraX(), editor.cameraY()});
+        .addIntegers("camera", {editor.cameraX(), editor.cameraY()})
+        .add("objects", static_cast<int64_t>(editor.objects().size()));
     line.addObject("editor", fields);
 }
 
