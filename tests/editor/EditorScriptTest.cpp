@@ -97,16 +97,25 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
         std::string editor;
     };
     const Expected expected[] = {
-        {1, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":null,\"camera\":[300,0]}"},
-        {2, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":\"earth\",\"camera\":[300,0]}"},
-        {4, "{\"cursor\":[16,200],\"world\":[316,200],\"chosen\":\"earth\",\"camera\":[300,0]}"},
-        {12, "{\"cursor\":[500,15],\"world\":[800,15],\"chosen\":null,\"camera\":[300,0]}"},
-        {18, "{\"cursor\":[500,75],\"world\":[800,75],\"chosen\":\"jar\",\"camera\":[300,0]}"},
-        {26, "{\"cursor\":[110,117],\"world\":[410,117],\"chosen\":\"jar\",\"camera\":[300,0]}"},
+        {1, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":null,\"camera\":[300,0],"
+             "\"objects\":1}"},
+        {2, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":\"earth\",\"camera\":[300,0],"
+             "\"objects\":1}"},
+        {4, "{\"cursor\":[16,200],\"world\":[316,200],\"chosen\":\"earth\",\"camera\":[300,0],"
+             "\"objects\":1}"},
+        {12, "{\"cursor\":[500,15],\"world\":[800,15],\"chosen\":null,\"camera\":[300,0],"
+             "\"objects\":1}"},
+        {18, "{\"cursor\":[500,75],\"world\":[800,75],\"chosen\":\"jar\",\"camera\":[300,0],"
+             "\"objects\":1}"},
+        {26, "{\"cursor\":[110,117],\"world\":[410,117],\"chosen\":\"jar\",\"camera\":[300,0],"
+             "\"objects\":3}"},
         // The world position is taken before the frame scrolls: one frame behind.
-        {29, "{\"cursor\":[110,117],\"world\":[390,117],\"chosen\":\"jar\",\"camera\":[270,0]}"},
-        {42, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,30]}"},
-        {45, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,20]}"},
+        {29, "{\"cursor\":[110,117],\"world\":[390,117],\"chosen\":\"jar\",\"camera\":[270,0],"
+             "\"objects\":3}"},
+        {42, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,30],"
+             "\"objects\":3}"},
+        {45, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,20],"
+             "\"objects\":3}"},
     };
     for (const Expected& line : expected)
         EXPECT_EQ(editorOf(trace[line.frame]), line.editor) << "frame " << line.frame;
