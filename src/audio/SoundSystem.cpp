@@ -161,6 +161,14 @@ void SoundSystem::playMusic()
     Mix_PlayMusic(music_, -1);
 }
 
+void SoundSystem::stopMusic()
+{
+    if (music_) {
+        Mix_FreeMusic(music_);  // stops it first when it is playing
+        music_ = nullptr;
+    }
+}
+
 void SoundSystem::playQueued()
 {
     std::vector<Mix_Chunk*>& queue = playQueue();

@@ -72,6 +72,8 @@ public:
     // fileName may be null (nothing happens).
     void loadMusic(const char* fileName);
     void playMusic();
+    // Stops and forgets the current music, if any.
+    void stopMusic();
     void playQueued();
 
     bool hasMusic() const { return music_ != nullptr; }

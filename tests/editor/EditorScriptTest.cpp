@@ -98,24 +98,24 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
     };
     const Expected expected[] = {
         {1, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":null,\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":0,\"redo\":0}"},
         {2, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":\"earth\",\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":0,\"redo\":0}"},
         {4, "{\"cursor\":[16,200],\"world\":[316,200],\"chosen\":\"earth\",\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":1,\"redo\":0}"},
         {12, "{\"cursor\":[500,15],\"world\":[800,15],\"chosen\":null,\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":3,\"redo\":0}"},
         {18, "{\"cursor\":[500,75],\"world\":[800,75],\"chosen\":\"jar\",\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":4,\"redo\":0}"},
         {26, "{\"cursor\":[110,117],\"world\":[410,117],\"chosen\":\"jar\",\"camera\":[300,0],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
         // The world position is taken before the frame scrolls: one frame behind.
         {29, "{\"cursor\":[110,117],\"world\":[390,117],\"chosen\":\"jar\",\"camera\":[270,0],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
         {42, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,30],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
         {45, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,20],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
     };
     for (const Expected& line : expected)
         EXPECT_EQ(editorOf(trace[line.frame]), line.editor) << "frame " << line.frame;

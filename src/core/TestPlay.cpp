@@ -1,0 +1,26 @@
+#include "core/Game.h"
+
+bool Game::startTestPlay()
+{
+    // What is tried is exactly what a save would write and a load read back;
+    // the editor's own level is left as it is.
+    auto trial = std::make_unique<Level>();
+    trial->setBroadPhase(broadPhase_);
+    if (!trial->loadText(editor_.levelText(), &templates_.map())) {
+        return false;
+    }
+    level_ = std::move(trial);
+    testPlay_ = true;
+    mode_ = GameMode::Playing;
+    playMusic(level_->musicName());
+    return true;
+}
+
+void Game::endTestPlay()
+{
+    testPlay_ = false;
+    level_.reset();
+    // The editor plays no music.
+    sound_.stopMusic();
+    mode_ = GameMode::Editor;
+}
