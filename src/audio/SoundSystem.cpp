@@ -64,6 +64,11 @@ size_t queuedSoundCount()
     return playQueue().size();
 }
 
+void discardQueuedSounds()
+{
+    playQueue().clear();
+}
+
 void SoundSet::add(const std::string& action, const std::string& fileName)
 {
     files_[action] = fileName;

@@ -37,6 +37,8 @@ extern SoundCache soundCache;
 void queueSound(const SoundRef* ref);
 // Number of effects waiting to be played.
 size_t queuedSoundCount();
+// Forgets the effects queued so far without playing them.
+void discardQueuedSounds();
 
 // An object's table from action name to effect.
 class SoundSet {

@@ -20,7 +20,9 @@ void Game::endTestPlay()
 {
     testPlay_ = false;
     level_.reset();
-    // The editor plays no music.
+    // The editor plays no music, and effects the trial asked for are not heard
+    // later.
     sound_.stopMusic();
+    discardQueuedSounds();
     mode_ = GameMode::Editor;
 }

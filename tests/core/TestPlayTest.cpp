@@ -1,6 +1,7 @@
 #include "core/Game.h"
 #include "objects/PlayerObject.h"
 
+#include "level/LevelTestSupport.h"
 #include "support/QueuedEvents.h"
 #include "support/TestSupport.h"
 
@@ -51,7 +52,7 @@ std::string editedLevel()
     std::string layout;
     for (int row = 0; row < 20; ++row)
         layout += std::string(30, '.') + (row < 19 ? "\n" : "");
-    return "<level><layout>" + layout + "</layout>"
+    return "<level><layout>" + layout + "</layout><music>theme.wav</music>"
            "<template class=\"BlockObject\"><name>earth</name><boundary x1=\"32\" y1=\"32\"/>"
            "<blockkey>#</blockkey></template>"
            "<template class=\"ManaJar\"><name>jar</name><boundary x1=\"8\" y1=\"8\"/></template>"
@@ -105,6 +106,7 @@ protected:
         scratch.writeImage("data/images/blue.png", 208, 384, 0x0000ffff);
         scratch.writeImage("data/images/bg.png", 640, 480, 0x00ff00ff);
         scratch.write("data/levels/edit.xml", editedLevel());
+        scratch.write("data/sounds/theme.wav", leveltest::tinyWav());
         startEditor();
     }
 
@@ -241,7 +243,11 @@ TEST_F(TestPlay, EveryWayOutOfATestPlayLeadsBackToTheEditorAsItWas)
         ASSERT_TRUE(frame());
         ASSERT_GT(game->level()->player()->x(), startX);
         ASSERT_EQ(game->mode(), GameMode::Playing);
+        // The level's music plays during the trial.
+        EXPECT_TRUE(game->sound().hasMusic());
 
+        // An effect asked for in the last frame of the trial.
+        queueSound(nullptr);
         way.trigger(*game, platform);
         ASSERT_TRUE(frame());
         platform.buttons.reset();
@@ -251,6 +257,8 @@ TEST_F(TestPlay, EveryWayOutOfATestPlayLeadsBackToTheEditorAsItWas)
         EXPECT_EQ(game->gameStarted(), 0);
         EXPECT_TRUE(EditorState(game->editor()) == before);
         EXPECT_EQ(game->levelIndex(), 0u);
+        EXPECT_EQ(queuedSoundCount(), 0u);
+        EXPECT_FALSE(game->sound().hasMusic());
 
         // The editor goes on; the key that ended the test-play did not end it.
         ASSERT_TRUE(frame());
