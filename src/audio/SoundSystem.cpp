@@ -64,6 +64,11 @@ size_t queuedSoundCount()
     return playQueue().size();
 }
 
+void discardQueuedSounds()
+{
+    playQueue().clear();
+}
+
 void SoundSet::add(const std::string& action, const std::string& fileName)
 {
     files_[action] = fileName;
@@ -159,6 +164,14 @@ void SoundSystem::playMusic()
     }
     fprintf(stderr, "Playing music...\n");
     Mix_PlayMusic(music_, -1);
+}
+
+void SoundSystem::stopMusic()
+{
+    if (music_) {
+        Mix_FreeMusic(music_);  // stops it first when it is playing
+        music_ = nullptr;
+    }
 }
 
 void SoundSystem::playQueued()

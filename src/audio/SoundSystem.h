@@ -37,6 +37,8 @@ extern SoundCache soundCache;
 void queueSound(const SoundRef* ref);
 // Number of effects waiting to be played.
 size_t queuedSoundCount();
+// Forgets the effects queued so far without playing them.
+void discardQueuedSounds();
 
 // An object's table from action name to effect.
 class SoundSet {
@@ -72,6 +74,8 @@ public:
     // fileName may be null (nothing happens).
     void loadMusic(const char* fileName);
     void playMusic();
+    // Stops and forgets the current music, if any.
+    void stopMusic();
     void playQueued();
 
     bool hasMusic() const { return music_ != nullptr; }

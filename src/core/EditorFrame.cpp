@@ -29,6 +29,19 @@ bool Game::editorFrame()
         // and can be saved again.
         editor_.save();
     }
+    // Either Ctrl key; the input layer reports modifiers only as held keys.
+    bool control = input_.isHeld(SDLK_LCTRL) || input_.isHeld(SDLK_RCTRL);
+    bool shift = input_.isHeld(SDLK_LSHIFT) || input_.isHeld(SDLK_RSHIFT);
+    if (control && input_.wasPressed(SDLK_z)) {
+        if (shift) {
+            editor_.redo();
+        } else {
+            editor_.undo();
+        }
+    }
+    if (control && input_.wasPressed(SDLK_y)) {
+        editor_.redo();
+    }
     // Each direction on its own: left and right together leave the view still.
     auto held = [this](const char* action) {
         auto binding = keyBindings_.find(action);
@@ -50,6 +63,11 @@ bool Game::editorFrame()
         editor_.click();
     }
     editor_.update();
+    // After this frame's clicks, so that the test-play includes them; from the
+    // next frame on the level frame runs.
+    if (input_.wasPressed(SDLK_t) && startTestPlay()) {
+        return true;
+    }
     editor_.draw(screen_);
     screen_.flip();
     return true;

@@ -54,6 +54,13 @@ public:
     // Applies the command line (program name excluded): "--lvledit FILE" opens
     // the editor, anything else the intro. The result of that request.
     bool start(const std::vector<std::string>& arguments);
+    // The editor's level as a save would write it, loaded from memory and played
+    // in the level frame; false, staying in the editor, when it cannot be loaded.
+    bool startTestPlay();
+    // Back to the editor as it was before the test-play; the played level is gone.
+    void endTestPlay();
+    bool testPlaying() const { return testPlay_; }
+
     // Runs frames until the quit flag is set, a frame fails or the observer
     // (optional) says stop.
     void run(FrameObserver* observer = nullptr);
@@ -110,6 +117,9 @@ private:
     // The level frame's controls, the volume buttons, the skip key and the
     // finish; false when the next level cannot be loaded.
     bool readPlayControls();
+    // The level is done (finished or skipped): the next level, or in a
+    // test-play the editor. False when the next level cannot be loaded.
+    bool finishLevel();
     // The level picture with the lives, the "mana" caption and the mana bar over it.
     void drawLevelAndHud(const PlayerObject& player);
 
@@ -133,6 +143,9 @@ private:
     GameMode mode_ = GameMode::Menu;
 
     bool broadPhase_ = true;
+    // The level frame plays the editor's level: escape, the finish and the last
+    // life lead back to the editor instead of the menus or the next level.
+    bool testPlay_ = false;
     SdlJoystick sdlJoystick_;
     Joystick* joystick_;
 };

@@ -56,12 +56,24 @@ bool Game::readPlayControls()
         sound_.setEnabled(soundOn);
     if (joystick_->buttonDown(gp2x::buttonVolumeDown))
         sound_.setEnabled(soundOff);
-    if (input_.wasPressed(SDLK_q) && !nextLevel())
+    if (input_.wasPressed(SDLK_q) && !finishLevel())
         return false;
+    // A test-play that ended has left no level behind.
+    if (mode_ != GameMode::Playing)
+        return true;
     // After a skip this is the new level's player.
-    if (level_->player()->hasProperty("Finished level") && !nextLevel())
+    if (level_->player()->hasProperty("Finished level") && !finishLevel())
         return false;
     return true;
+}
+
+bool Game::finishLevel()
+{
+    if (testPlay_) {
+        endTestPlay();
+        return true;
+    }
+    return nextLevel();
 }
 
 bool Game::levelFrame()
@@ -69,14 +81,23 @@ bool Game::levelFrame()
     joystick_->open();
     input_.poll();
     if (input_.wasPressed(SDLK_ESCAPE) || joystick_->buttonDown(gp2x::buttonSelect)) {
-        changeMode("pause");
+        // A test-play has no pause menu: escape leads back to the editor.
+        if (testPlay_) {
+            endTestPlay();
+        } else {
+            changeMode("pause");
+        }
         return true;
     }
     // Play needs a loaded level; without one (never the case in the game itself)
     // the frame only keeps the window alive.
     PlayerObject* player = level_ ? level_->player() : nullptr;
     if (player && player->lives() < 1) {
-        changeMode("intro");
+        if (testPlay_) {
+            endTestPlay();
+        } else {
+            changeMode("intro");
+        }
         return true;
     }
     if (input_.wasPressed(SDLK_F1)) {
@@ -88,6 +109,10 @@ bool Game::levelFrame()
     }
     if (!player->hasProperty("dying") && !readPlayControls()) {
         return false;
+    }
+    if (mode_ != GameMode::Playing) {
+        // The test-play ended; the editor takes the next frame.
+        return true;
     }
     sound_.playQueued();
     level_->update();

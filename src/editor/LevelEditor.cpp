@@ -50,6 +50,7 @@ bool LevelEditor::open(const TemplateMap* globalTemplates)
 {
     globalTemplates_ = globalTemplates;
     displayFactor_ = configuredDisplayFactor();
+    history_.clear();
     return load(fileName_, globalTemplates);
 }
 
@@ -98,18 +99,77 @@ void LevelEditor::click()
     bool inGrid = column < width_ && row < height_;
     if (currentTemplate_ == nullptr) {
         if (inGrid)
-            tiles_.setCell(column, row, '.');
+            paintCell(column, row, '.');
         return;
     }
     if (currentTemplate_->className() == "BlockObject") {
         auto* block = dynamic_cast<const BlockObject*>(currentTemplate_);
         // A block without a key has nothing to write into a cell.
         if (inGrid && block != nullptr && block->blockKey() != 0)
-            tiles_.setCell(column, row, static_cast<unsigned char>(block->blockKey()));
+            paintCell(column, row, static_cast<unsigned char>(block->blockKey()));
         return;
     }
-    spawn(currentTemplate_->name().c_str(), worldX_ - worldX_ % blockSize,
-          worldY_ - worldY_ % blockSize, 0.0, 0.0);
+    if (spawn(currentTemplate_->name().c_str(), worldX_ - worldX_ % blockSize,
+              worldY_ - worldY_ % blockSize, 0.0, 0.0))
+        history_.record(EditStep::placed(*objects_.back()));
+}
+
+void LevelEditor::paintCell(int64_t column, int64_t row, unsigned char byte)
+{
+    std::optional<unsigned char> before = tiles_.cellAt(column, row);
+    // A click that changes nothing is no step to undo.
+    if (!before || *before == byte)
+        return;
+    tiles_.setCell(column, row, byte);
+    history_.record(EditStep::cell(column, row, *before, byte));
+}
+
+std::unique_ptr<BaseObject> LevelEditor::removeObject(const BaseObject* object)
+{
+    // Found by identity, not taken from the end: objects that went out of play
+    // since the step moved to the end of the list, and they keep their order.
+    auto owned = std::find_if(objects_.begin(), objects_.end(),
+                              [object](const auto& candidate) { return candidate.get() == object; });
+    if (owned == objects_.end())
+        return nullptr;
+    if ((*owned)->inPlay()) {
+        (*owned)->setInPlay(false);
+        auto active = std::find(activeObjects_.begin(), activeObjects_.end(), object);
+        if (active != activeObjects_.end())
+            activeObjects_.erase(active);
+    }
+    std::unique_ptr<BaseObject> taken = std::move(*owned);
+    objects_.erase(owned);
+    return taken;
+}
+
+bool LevelEditor::undo()
+{
+    EditStep* step = history_.nextUndo();
+    if (step == nullptr)
+        return false;
+    if (step->kind == EditStep::Kind::Cell)
+        tiles_.setCell(step->column, step->row, step->before);
+    else
+        step->removed = removeObject(step->object);
+    history_.stepUndone();
+    return true;
+}
+
+bool LevelEditor::redo()
+{
+    EditStep* step = history_.nextRedo();
+    if (step == nullptr)
+        return false;
+    if (step->kind == EditStep::Kind::Cell) {
+        tiles_.setCell(step->column, step->row, step->after);
+    } else if (step->removed) {
+        // Back at the end of the list, where placing put it; it comes into play
+        // at the next update like a new object.
+        objects_.push_back(std::move(step->removed));
+    }
+    history_.stepRedone();
+    return true;
 }
 
 void LevelEditor::update()

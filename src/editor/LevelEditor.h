@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditHistory.h"
 #include "level/Level.h"
 #include "menu/EditorMenu.h"
 
@@ -35,6 +36,15 @@ public:
     // pointer (taken at the next update); on the view it paints, erases or
     // places in the cell under the pointer.
     void click();
+    // Takes back the last change a click made (a painted or erased cell, a
+    // placed object); false when there is none. The file is never touched.
+    bool undo();
+    // Makes the last undone change again; false when there is none. A new
+    // change drops what could be redone.
+    bool redo();
+    size_t undoCount() const { return history_.undoCount(); }
+    size_t redoCount() const { return history_.redoCount(); }
+
     // Writes the level to fileName (or, when null, the name given with
     // setFileName) relative to the working directory, replacing the old file
     // only by a complete new one.
@@ -61,6 +71,11 @@ public:
     uint32_t panelLeft() const;
 
 private:
+    // Writes byte into the cell, as a step, when the cell is in the grid and
+    // holds another byte.
+    void paintCell(int64_t column, int64_t row, unsigned char byte);
+    // Takes the object out of the level (out of play too) and hands it over.
+    std::unique_ptr<BaseObject> removeObject(const BaseObject* object);
     void keepCameraInLevel();
     void drawGrid(Screen& screen) const;
     void drawCursor(Screen& screen) const;
@@ -76,4 +91,5 @@ private:
     double panelFraction_ = defaultPanelFraction;
     std::string fileName_;
     FileCalls* fileCalls_ = nullptr;
+    EditHistory history_;
 };

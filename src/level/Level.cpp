@@ -266,6 +266,18 @@ bool Level::load(const std::string& fileName, const TemplateMap* globals)
 {
     if (!reader_.open("./data/levels/" + fileName, "level"))
         return false;
+    return readLevel(globals);
+}
+
+bool Level::loadText(const std::string& text, const TemplateMap* globals)
+{
+    if (!reader_.openText(text, "level"))
+        return false;
+    return readLevel(globals);
+}
+
+bool Level::readLevel(const TemplateMap* globals)
+{
     std::vector<unsigned char> cells;
     if (!readLayout(cells))
         return false;

@@ -33,6 +33,9 @@ public:
     // Reads ./data/levels/<fileName>; globals (may be null) are the game's
     // templates, which stay the game's. Called once on a new level.
     bool load(const std::string& fileName, const TemplateMap* globals);
+    // The same from the text of a level file held in memory, with the same
+    // messages; the editor's test-play loads what a save would write.
+    bool loadText(const std::string& text, const TemplateMap* globals);
     // Places an object of the named template (null: none) at x, y (world units)
     // with velocity vx, vy (world units per frame). False, silently, when the
     // name is unknown or its class cannot be spawned.
@@ -63,6 +66,8 @@ public:
 protected:
     class LevelTemplates;
 
+    // Everything load does once the reader is open.
+    bool readLevel(const TemplateMap* globals);
     // The steps of load, in file order; each writes its own message on failure.
     bool readLayout(std::vector<unsigned char>& cells);
     bool readBackground(std::optional<std::string>& backgroundName);

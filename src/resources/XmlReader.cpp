@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -132,6 +133,26 @@ XmlReader::~XmlReader()
 
 bool XmlReader::open(const std::string& fileName, const std::string& rootName)
 {
+    return parse(rootName, [&fileName](xmlParserCtxtPtr context, int options) {
+        return xmlCtxtReadFile(context, fileName.c_str(), nullptr, options);
+    });
+}
+
+bool XmlReader::openText(const std::string& text, const std::string& rootName)
+{
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        std::fprintf(stderr, "Level file not parsed successfully.\n");
+        return false;
+    }
+    return parse(rootName, [&text](xmlParserCtxtPtr context, int options) {
+        return xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr,
+                                 nullptr, options);
+    });
+}
+
+bool XmlReader::parse(const std::string& rootName,
+                      const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read)
+{
     if (document_) {
         xmlFreeDoc(document_);
         document_ = nullptr;
@@ -150,8 +171,7 @@ bool XmlReader::open(const std::string& fileName, const std::string& rootName)
         return false;
     }
     context->sax->serror = ignoreXmlError;
-    xmlDocPtr document = xmlCtxtReadFile(context, fileName.c_str(), nullptr,
-                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr document = read(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlFreeParserCtxt(context);
     if (!document || !EntityBudget(document).addTree(document->children)) {
         if (document)

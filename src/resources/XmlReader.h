@@ -1,7 +1,9 @@
 #pragma once
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@ public:
     // Parses the file (no network, no external entities or DTDs) and places the
     // cursor before the first child of the root, which must be named rootName.
     bool open(const std::string& fileName, const std::string& rootName);
+    // The same for a document held in memory, with the same messages.
+    bool openText(const std::string& text, const std::string& rootName);
     bool find(const std::string& name);
     void rewind();
     // The element's text, trimmed of white space; none when it has no text.
@@ -30,6 +34,11 @@ public:
     void leave();
 
 private:
+    // Parses with read (given the silenced context and the parser options) and
+    // checks the root element.
+    bool parse(const std::string& rootName,
+               const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read);
+
     struct Position {
         xmlNodePtr current;
         xmlNodePtr first;

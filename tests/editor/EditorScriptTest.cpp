@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,24 +99,24 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
     };
     const Expected expected[] = {
         {1, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":null,\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":0,\"redo\":0}"},
         {2, "{\"cursor\":[500,35],\"world\":[800,35],\"chosen\":\"earth\",\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":0,\"redo\":0}"},
         {4, "{\"cursor\":[16,200],\"world\":[316,200],\"chosen\":\"earth\",\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":1,\"redo\":0}"},
         {12, "{\"cursor\":[500,15],\"world\":[800,15],\"chosen\":null,\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":3,\"redo\":0}"},
         {18, "{\"cursor\":[500,75],\"world\":[800,75],\"chosen\":\"jar\",\"camera\":[300,0],"
-             "\"objects\":1}"},
+             "\"objects\":1,\"undo\":4,\"redo\":0}"},
         {26, "{\"cursor\":[110,117],\"world\":[410,117],\"chosen\":\"jar\",\"camera\":[300,0],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
         // The world position is taken before the frame scrolls: one frame behind.
         {29, "{\"cursor\":[110,117],\"world\":[390,117],\"chosen\":\"jar\",\"camera\":[270,0],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
         {42, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,30],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
         {45, "{\"cursor\":[110,117],\"world\":[380,137],\"chosen\":\"jar\",\"camera\":[270,20],"
-             "\"objects\":3}"},
+             "\"objects\":3,\"undo\":6,\"redo\":0}"},
     };
     for (const Expected& line : expected)
         EXPECT_EQ(editorOf(trace[line.frame]), line.editor) << "frame " << line.frame;
@@ -146,6 +147,78 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
     ProcessResult check = run({"check", "saved.xml"});
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_NE(check.out.find("saved.xml: ok"), std::string::npos) << check.out;
+}
+
+// A number field of a trace line, from the first occurrence of the key.
+double numberOf(const std::string& line, const std::string& key)
+{
+    std::string::size_type at = line.find("\"" + key + "\":");
+    return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + key.size() + 3);
+}
+
+const std::string undoAndTestPlayScript =
+    "0 mouse move 500 35\n"  // "earth"
+    "2 mouse down 500 35\n3 mouse up 500 35\n"
+    // Columns 9 and 10 of row 6.
+    "4 mouse down 16 200\n5 mouse up 16 200\n"
+    "6 mouse down 48 200\n7 mouse up 48 200\n"
+    // Left Ctrl+Z undoes column 10, right Ctrl+Y redoes it, Ctrl+Z again.
+    "8 key down 306\n8 key down 122\n9 key up 122\n9 key up 306\n"
+    "10 key down 305\n10 key down 121\n11 key up 121\n11 key up 305\n"
+    "12 key down 306\n12 key down 122\n13 key up 122\n13 key up 306\n"
+    // t plays the level from the next frame on; the player walks right.
+    "14 key down 116\n15 key up 116\n"
+    "16 key down 100\n30 key up 100\n"
+    // Escape leads back to the editor; p saves, escape ends the program.
+    "32 key down 27\n33 key up 27\n"
+    "34 key down 112\n35 key up 112\n"
+    "40 key down 27\n";
+
+TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
+{
+    ProcessResult result = edit(undoAndTestPlayScript);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 41u) << result.err;
+    const std::string editorPart =
+        "{\"cursor\":[48,200],\"world\":[348,200],\"chosen\":\"earth\",\"camera\":[300,0],"
+        "\"objects\":1,";
+    struct Expected {
+        size_t frame;
+        std::string counts;
+    };
+    for (const Expected& line : {Expected{7, "\"undo\":2,\"redo\":0}"},
+                                 Expected{8, "\"undo\":1,\"redo\":1}"},
+                                 Expected{10, "\"undo\":2,\"redo\":0}"},
+                                 Expected{13, "\"undo\":1,\"redo\":1}"}})
+        EXPECT_EQ(editorOf(trace[line.frame]), editorPart + line.counts) << "frame " << line.frame;
+
+    // The test-play shows as play of the level, with its player walking right.
+    for (size_t frame = 14; frame < 32; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_NE(trace[frame].find("\"mode\":\"Playing\""), std::string::npos) << trace[frame];
+        EXPECT_EQ(trace[frame].find("\"editor\""), std::string::npos);
+        EXPECT_NE(trace[frame].find("\"player\":{\"x\":"), std::string::npos);
+        EXPECT_NE(trace[frame].find("\"started\":false"), std::string::npos);
+    }
+    EXPECT_EQ(numberOf(trace[14], "x"), 40.0);
+    EXPECT_GT(numberOf(trace[31], "x"), numberOf(trace[16], "x") + 20.0);
+    // Back in the editor, exactly as before the test-play.
+    for (size_t frame : {32u, 35u}) {
+        EXPECT_NE(trace[frame].find("\"mode\":\"Editor\""), std::string::npos) << trace[frame];
+        EXPECT_EQ(editorOf(trace[frame]), editorOf(trace[13]));
+        EXPECT_NE(trace[frame].find("\"level\":null"), std::string::npos);
+    }
+    EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);
+
+    // Saved once, after the test-play: column 9 painted, column 10 undone.
+    EXPECT_EQ(result.err.find("Saving to file\n"), result.err.rfind("Saving to file\n"));
+    std::string saved = scratch.read("edit.xml");
+    std::string::size_type layout = saved.find("<layout>");
+    ASSERT_NE(layout, std::string::npos);
+    EXPECT_EQ(saved.substr(layout + 8 + 6 * 31, 31), "........." "#" + std::string(20, '.') + "\n");
+    EXPECT_NE(saved.find("<levelobject type = \"hero\""), std::string::npos);
+    EXPECT_EQ(saved.find("<levelobject", saved.find("<levelobject") + 1), std::string::npos);
 }
 
 TEST_F(EditorRun, EscapeEndsTheEditorWithoutSaving)

@@ -336,6 +336,43 @@ TEST_F(LevelLoadTest, SuccessfulLoadWritesItsInformationInOrder)
     EXPECT_STREQ(level.musicName(), "tune.ogg");
 }
 
+TEST_F(LevelLoadTest, ALevelTextInMemoryLoadsAsTheSameFileDoes)
+{
+    const std::string cases[] = {
+        "<game/>",
+        "<level><layout>",
+        "",
+        "<level>" + heroTemplate + "</level>",
+        "<level><layout>abcdef</layout><width>3</width><height/></level>",
+        "<level>" + layoutAndMusic + "<levelobject type=\"ghost\"/></level>",
+        "<?xml version=\"1.0\"?>\n<level><layout>#.\n.#\n..</layout><music>m.ogg</music>"
+        "<template class=\"BlockObject\"><name>wall</name><boundary/><blockkey>#</blockkey>"
+        "<layer>1</layer></template>" +
+            heroTemplate + heroObject + heroObject + "</level>\n",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        dir.write("data/levels/same.xml", text);
+        Level fromFile;
+        bool fileLoaded = false;
+        std::string fileMessages = load(fromFile, "same.xml", fileLoaded);
+        Level fromText;
+        CaptureStderr();
+        bool textLoaded = fromText.loadText(text, nullptr);
+        EXPECT_EQ(GetCapturedStderr(), fileMessages);
+        EXPECT_EQ(textLoaded, fileLoaded);
+        EXPECT_EQ(fromText.tiles().cells(), fromFile.tiles().cells());
+        EXPECT_EQ(fromText.width(), fromFile.width());
+        EXPECT_EQ(fromText.height(), fromFile.height());
+        ASSERT_EQ(fromText.objects().size(), fromFile.objects().size());
+        for (size_t i = 0; i < fromFile.objects().size(); ++i) {
+            EXPECT_EQ(fromText.objects()[i]->name(), fromFile.objects()[i]->name());
+            EXPECT_EQ(fromText.objects()[i]->x(), fromFile.objects()[i]->x());
+        }
+        EXPECT_EQ(fromText.player() != nullptr, fromFile.player() != nullptr);
+    }
+}
+
 TEST_F(LevelLoadTest, NewLevelStartsEmptyWithTheCameraAt300)
 {
     Level level;

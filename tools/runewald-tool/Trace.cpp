@@ -205,7 +205,8 @@ void addMenuFields(TraceLine& line, Game& game)
 }
 
 // In the editor: the pointer in screen pixels and world units, the template
-// chosen in the panel (null: erase), the camera and the number of objects.
+// chosen in the panel (null: erase), the camera, the number of objects and the
+// steps that can be undone and redone.
 void addEditorFields(const Game& game, TraceLine& line)
 {
     if (game.mode() != GameMode::Editor) {
@@ -218,7 +219,9 @@ void addEditorFields(const Game& game, TraceLine& line)
         .addIntegers("world", {editor.worldX(), editor.worldY()})
         .add("chosen", chosen ? chosen->name().c_str() : nullptr)
         .addIntegers("camera", {editor.cameraX(), editor.cameraY()})
-        .add("objects", static_cast<int64_t>(editor.objects().size()));
+        .add("objects", static_cast<int64_t>(editor.objects().size()))
+        .add("undo", static_cast<int64_t>(editor.undoCount()))
+        .add("redo", static_cast<int64_t>(editor.redoCount()));
     line.addObject("editor", fields);
 }
 

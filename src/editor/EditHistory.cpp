@@ -1,0 +1,64 @@
+#include "editor/EditHistory.h"
+
+#include "objects/BaseObject.h"
+
+#include <utility>
+
+EditStep EditStep::cell(int64_t column, int64_t row, unsigned char before, unsigned char after)
+{
+    EditStep step;
+    step.kind = Kind::Cell;
+    step.column = column;
+    step.row = row;
+    step.before = before;
+    step.after = after;
+    return step;
+}
+
+EditStep EditStep::placed(BaseObject& object)
+{
+    EditStep step;
+    step.kind = Kind::Object;
+    step.object = &object;
+    return step;
+}
+
+void EditHistory::record(EditStep step)
+{
+    undone_.clear();
+    done_.push_back(std::move(step));
+    while (done_.size() > maximumSteps)
+        done_.pop_front();
+}
+
+EditStep* EditHistory::nextUndo()
+{
+    return done_.empty() ? nullptr : &done_.back();
+}
+
+void EditHistory::stepUndone()
+{
+    if (done_.empty())
+        return;
+    undone_.push_back(std::move(done_.back()));
+    done_.pop_back();
+}
+
+EditStep* EditHistory::nextRedo()
+{
+    return undone_.empty() ? nullptr : &undone_.back();
+}
+
+void EditHistory::stepRedone()
+{
+    if (undone_.empty())
+        return;
+    done_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+}
+
+void EditHistory::clear()
+{
+    done_.clear();
+    undone_.clear();
+}
