@@ -133,6 +133,7 @@ private:
     GameMode mode_ = GameMode::Menu;
 
     bool broadPhase_ = true;
+    FrameObserver* observer_ = nullptr;  // while run runs
     SdlJoystick sdlJoystick_;
     Joystick* joystick_;
 };
