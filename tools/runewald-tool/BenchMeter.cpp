@@ -1,6 +1,13 @@
 #include "BenchMeter.h"
 
+// Debian's valgrind package brings the header; a build without it counts time.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_DUMP_STATS_AT(name)
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <unistd.h>
 
