@@ -108,7 +108,7 @@ void BaseObject::collide(const Contact& contact)
     }
 }
 
-bool BaseObject::hasProperty(const std::string& word) const
+bool BaseObject::hasProperty(std::string_view word) const
 {
     return ::hasProperty(properties_, word);
 }
