@@ -9,7 +9,8 @@ libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
 libxml2-dev libpng-dev libgtest-dev xvfb xauth
 python3 python3-pil fonts-dejavu-core
 clang libclang-rt-dev
-dpkg-dev desktop-file-utils man-db"
+dpkg-dev desktop-file-utils man-db
+valgrind"
 
 missing=""
 for p in $packages; do

@@ -170,6 +170,7 @@ bool Game::start(const std::vector<std::string>& arguments)
 
 void Game::run(FrameObserver* observer)
 {
+    observer_ = observer;
     for (uint64_t frame = 0; !quitRequested_; ++frame) {
         if (observer) {
             observer->beforeFrame(frame);
@@ -189,12 +190,13 @@ void Game::run(FrameObserver* observer)
             break;
         }
         if (observer && !observer->afterFrame(frame)) {
-            return;
+            break;
         }
         if (!goOn) {
-            return;
+            break;
         }
     }
+    observer_ = nullptr;
 }
 
 void Game::setPlatform(EventSource* events, Joystick* joystick, FrameClock* clock)

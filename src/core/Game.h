@@ -146,6 +146,7 @@ private:
     // The level frame plays the editor's level: escape, the finish and the last
     // life lead back to the editor instead of the menus or the next level.
     bool testPlay_ = false;
+    FrameObserver* observer_ = nullptr;  // while run runs
     SdlJoystick sdlJoystick_;
     Joystick* joystick_;
 };

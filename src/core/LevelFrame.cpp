@@ -115,11 +115,19 @@ bool Game::levelFrame()
         return true;
     }
     sound_.playQueued();
+    if (observer_)
+        observer_->beforePart(LevelFramePart::Update);
     level_->update();
+    if (observer_)
+        observer_->afterPart(LevelFramePart::Update);
     if (level_->takeRestarted()) {
         return true;
     }
+    if (observer_)
+        observer_->beforePart(LevelFramePart::Draw);
     drawLevelAndHud(*level_->player());
+    if (observer_)
+        observer_->afterPart(LevelFramePart::Draw);
     screen_.flip();
     return true;
 }

@@ -91,11 +91,14 @@ void Screen::blit(SDL_Surface* const* slot, int x, int y, const SDL_Rect* source
     destination.w = static_cast<Uint16>(image->w);
     destination.h = static_cast<Uint16>(image->h);
     // SDL wants a mutable source rectangle; the caller's stays untouched.
-    SDL_Rect part;
+    SDL_Rect part{};
     SDL_Rect* partPointer = nullptr;
     if (source) {
         part = *source;
         partPointer = &part;
+    }
+    if (blitLog_) {
+        blitLog_->push_back({image, source == nullptr, part, destination});
     }
     SDL_BlitSurface(image, partPointer, surface_, &destination);
 }

@@ -4,12 +4,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Three 8-bit components; every caller in the game passes white (no tint).
 struct Colour {
     uint8_t red = 255;
     uint8_t green = 255;
     uint8_t blue = 255;
+};
+
+// One blit exactly as Screen hands it to SDL, so that a benchmark can repeat it
+// with SDL alone.
+struct RecordedBlit {
+    SDL_Surface* image = nullptr;
+    bool whole = true;  // else only source
+    SDL_Rect source{};
+    SDL_Rect destination{};
 };
 
 // Milliseconds and sleeping for the frame pacing of Screen::flip. The game uses
@@ -59,6 +69,8 @@ public:
 
     // Not owned; null restores SDL's clock.
     void setClock(FrameClock* clock);
+    // Not owned; while set, every blit that reaches SDL is appended to it.
+    void setBlitLog(std::vector<RecordedBlit>* log) { blitLog_ = log; }
     // Whether destruction starts the handheld's menu program in place of the game.
     void setHandOverOnExit(bool handOver) { handOverOnExit_ = handOver; }
 
@@ -69,4 +81,5 @@ private:
     SdlClock sdlClock_;
     FrameClock* clock_;
     bool handOverOnExit_ = false;
+    std::vector<RecordedBlit>* blitLog_ = nullptr;
 };

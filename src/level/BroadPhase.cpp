@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -45,18 +46,46 @@ void BroadPhase::rebuild(const std::vector<BaseObject*>& active)
             entry.object->setPlayKey(-1);
     }
     entries_.clear();
-    buckets_.clear();
+    outside_.clear();
     anywhere_.clear();
     entries_.reserve(active.size());
+    int64_t top = 0, left = 0, bottom = -1, right = -1;
     for (BaseObject* object : active) {
-        int32_t key = static_cast<int32_t>(entries_.size());
-        object->setPlayKey(key);
         Entry entry;
         entry.object = object;
         entry.cells = rangeOf(*object);
         entry.present = true;
         entries_.push_back(entry);
-        insert(key, entry.cells);
+        const CellRange& cells = entry.cells;
+        if (cells.anywhere)
+            continue;
+        if (bottom < top) {
+            top = cells.firstRow;
+            left = cells.firstColumn;
+            bottom = cells.lastRow;
+            right = cells.lastColumn;
+        } else {
+            top = std::min(top, cells.firstRow);
+            left = std::min(left, cells.firstColumn);
+            bottom = std::max(bottom, cells.lastRow);
+            right = std::max(right, cells.lastColumn);
+        }
+    }
+    // The grid covers the boxes with room to move; cells beyond it (and grids
+    // too large to keep) go to the map.
+    const int64_t room = 4;
+    gridRows_ = bottom < top ? 0 : bottom - top + 1 + 2 * room;
+    gridColumns_ = bottom < top ? 0 : right - left + 1 + 2 * room;
+    if (gridRows_ * gridColumns_ > maximumGridCells)
+        gridRows_ = gridColumns_ = 0;
+    gridTop_ = top - room;
+    gridLeft_ = left - room;
+    for (std::vector<int32_t>& keys : grid_)
+        keys.clear();
+    grid_.resize(static_cast<size_t>(gridRows_ * gridColumns_));
+    for (size_t key = 0; key < entries_.size(); ++key) {
+        entries_[key].object->setPlayKey(static_cast<int32_t>(key));
+        insert(static_cast<int32_t>(key), entries_[key].cells);
     }
 }
 
@@ -88,36 +117,63 @@ void BroadPhase::remove(BaseObject& object)
     object.setPlayKey(-1);
 }
 
+std::vector<int32_t>* BroadPhase::bucket(int64_t row, int64_t column, bool make)
+{
+    if (row >= gridTop_ && row < gridTop_ + gridRows_ && column >= gridLeft_ &&
+        column < gridLeft_ + gridColumns_)
+        return &grid_[static_cast<size_t>((row - gridTop_) * gridColumns_ + column - gridLeft_)];
+    if (make)
+        return &outside_[{row, column}];
+    auto found = outside_.find({row, column});
+    return found == outside_.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+// Keys stay sorted, so that candidates come out in active-list order without
+// sorting.
+void insertSorted(std::vector<int32_t>& keys, int32_t key)
+{
+    if (keys.empty() || keys.back() < key) {
+        keys.push_back(key);
+        return;
+    }
+    auto place = std::lower_bound(keys.begin(), keys.end(), key);
+    if (place == keys.end() || *place != key)
+        keys.insert(place, key);
+}
+
+void eraseSorted(std::vector<int32_t>& keys, int32_t key)
+{
+    auto found = std::lower_bound(keys.begin(), keys.end(), key);
+    if (found != keys.end() && *found == key)
+        keys.erase(found);
+}
+
+}  // namespace
+
 void BroadPhase::insert(int32_t key, const CellRange& range)
 {
     if (range.anywhere) {
-        anywhere_.push_back(key);
+        insertSorted(anywhere_, key);
         return;
     }
     for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
         for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column)
-            buckets_[{row, column}].push_back(key);
+            insertSorted(*bucket(row, column, true), key);
     }
 }
 
 void BroadPhase::erase(int32_t key, const CellRange& range)
 {
-    auto drop = [key](std::vector<int32_t>& keys) {
-        auto found = std::find(keys.begin(), keys.end(), key);
-        if (found != keys.end()) {
-            *found = keys.back();
-            keys.pop_back();
-        }
-    };
     if (range.anywhere) {
-        drop(anywhere_);
+        eraseSorted(anywhere_, key);
         return;
     }
     for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
         for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column) {
-            auto bucket = buckets_.find({row, column});
-            if (bucket != buckets_.end())
-                drop(bucket->second);
+            if (std::vector<int32_t>* keys = bucket(row, column, false))
+                eraseSorted(*keys, key);
         }
     }
 }
@@ -135,17 +191,24 @@ const std::vector<BaseObject*>& BroadPhase::candidates(const BaseObject& prober,
                 keys_.push_back(static_cast<int32_t>(key));
         }
     } else {
+        // Each list is sorted; merged one by one they stay sorted, and a box in
+        // several grid cells is found once.
         keys_ = anywhere_;
         for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
             for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column) {
-                auto bucket = buckets_.find({row, column});
-                if (bucket != buckets_.end())
-                    keys_.insert(keys_.end(), bucket->second.begin(), bucket->second.end());
+                const std::vector<int32_t>* keys = bucket(row, column, false);
+                if (keys == nullptr || keys->empty())
+                    continue;
+                if (keys_.empty() || keys_.back() < keys->front()) {
+                    keys_.insert(keys_.end(), keys->begin(), keys->end());
+                    continue;
+                }
+                merged_.clear();
+                std::merge(keys_.begin(), keys_.end(), keys->begin(), keys->end(),
+                           std::back_inserter(merged_));
+                keys_.swap(merged_);
             }
         }
-        // Keys follow the active list's order; a box in several grid cells is
-        // found once.
-        std::sort(keys_.begin(), keys_.end());
         keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
     }
     for (int32_t key : keys_) {

@@ -14,9 +14,11 @@ class BaseObject;
 // contacts in the same order as when it tries every object in play.
 class BroadPhase {
 public:
-    // World units per grid cell: a few layout cells, so most boxes lie in one
-    // to four grid cells.
-    static constexpr double cellSize = 128.0;
+    // World units per grid cell: two layout cells of the bundled game, so most
+    // boxes lie in one to four grid cells and few others share them.
+    static constexpr double cellSize = 64.0;
+    // Grid cells kept in one block around the objects; beyond, a map holds them.
+    static constexpr int64_t maximumGridCells = 1 << 16;
 
     // Starts over with the objects in play, in their order; each object's place
     // in that order is its key.
@@ -49,12 +51,22 @@ private:
     static CellRange rangeOf(const BaseObject& object);
     void insert(int32_t key, const CellRange& range);
     void erase(int32_t key, const CellRange& range);
-    // The keys held by the grid cell, made on first use.
+    // The keys held by a grid cell, in ascending order; null when the cell holds
+    // none and make is false.
+    std::vector<int32_t>* bucket(int64_t row, int64_t column, bool make);
     using Cell = std::pair<int64_t, int64_t>;  // (row, column)
 
     std::vector<Entry> entries_;  // by key
-    std::map<Cell, std::vector<int32_t>> buckets_;
-    std::vector<int32_t> anywhere_;  // keys of boxes the grid cannot place
+    // Cells around where the objects were at the last rebuild, row by row; the
+    // buckets keep their memory from frame to frame.
+    std::vector<std::vector<int32_t>> grid_;
+    int64_t gridTop_ = 0;
+    int64_t gridLeft_ = 0;
+    int64_t gridRows_ = 0;
+    int64_t gridColumns_ = 0;
+    std::map<Cell, std::vector<int32_t>> outside_;  // cells beyond grid_
+    std::vector<int32_t> anywhere_;  // keys of boxes the grid cannot place, ascending
     std::vector<int32_t> keys_;
+    std::vector<int32_t> merged_;
     std::vector<BaseObject*> found_;
 };

@@ -44,13 +44,13 @@ const TemplateReadRules levelTemplateRules{
 
 double decimalAttribute(const XmlReader& reader, const char* name)
 {
-    std::optional<std::string> value = reader.attribute(name);
+    std::optional<std::string_view> value = reader.attributeView(name);
     return value ? parseDecimal(*value) : 0.0;
 }
 
 int32_t integerAttribute(const XmlReader& reader, const char* name)
 {
-    std::optional<std::string> value = reader.attribute(name);
+    std::optional<std::string_view> value = reader.attributeView(name);
     return value ? parseInteger(*value) : 0;
 }
 

@@ -51,11 +51,17 @@ void BaseObject::copyFrom(const BaseObject& source)
     y0_ = source.y0_;
     x1_ = source.x1_;
     y1_ = source.y1_;
-    // Appended: an object keeps the words it has already. Taken from a copy so
-    // that an object copied onto itself does not read a list that is growing.
-    const PropertyList words = source.properties_;
-    for (const std::string& word : words)
-        addProperty(word);
+    // Appended: an object keeps the words it has already. Taken from a copy when
+    // an object is copied onto itself, so that it does not read a growing list.
+    if (&source == this) {
+        const PropertyList words = source.properties_;
+        for (const std::string& word : words)
+            addProperty(word);
+    } else {
+        properties_.reserve(properties_.size() + source.properties_.size());
+        for (const std::string& word : source.properties_)
+            addProperty(word);
+    }
     animations_.copyFrom(source.animations_);
     sounds_.copyFrom(source.sounds_);
     name_ = source.name_;
@@ -68,6 +74,7 @@ void BaseObject::saveStart()
     startVx_ = vx_;
     startVy_ = vy_;
     // Appended, not replaced: every placed object gets exactly one saveStart.
+    startProperties_.reserve(startProperties_.size() + properties_.size());
     for (const std::string& word : properties_)
         ::addProperty(startProperties_, word);
 }
@@ -101,7 +108,7 @@ void BaseObject::collide(const Contact& contact)
     }
 }
 
-bool BaseObject::hasProperty(const std::string& word) const
+bool BaseObject::hasProperty(std::string_view word) const
 {
     return ::hasProperty(properties_, word);
 }

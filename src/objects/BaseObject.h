@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Screen;
@@ -50,7 +51,7 @@ public:
     virtual std::string toXml(bool asLevelObject) const;
     virtual void collide(const Contact& contact);
 
-    bool hasProperty(const std::string& word) const;
+    bool hasProperty(std::string_view word) const;
     void addProperty(const std::string& word);
     void removeProperty(const std::string& word);
     const PropertyList& properties() const { return properties_; }

@@ -19,7 +19,7 @@ void MovingObject::addRoutePoint(double speed, double degrees, int32_t ticks)
     point.speed = speed;
     point.direction = degrees * radiansPerDegree;
     route_.push_back(point);
-    fprintf(stderr, "Added route coord\n");
+    fputs("Added route coord\n", stderr);
 }
 
 void MovingObject::update()

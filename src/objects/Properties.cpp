@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool hasProperty(const PropertyList& list, const std::string& word)
+bool hasProperty(const PropertyList& list, std::string_view word)
 {
     return std::find(list.begin(), list.end(), word) != list.end();
 }

@@ -29,11 +29,11 @@ bool AnimationSet::addFrame(const std::string& animation, const std::string& ima
     if (!image) {
         return false;
     }
-    auto frame = std::make_unique<AnimationFrame>();
-    frame->image = image;
-    frame->repeat = repeat;
-    frame->remaining = repeat;
-    found->second.push_back(std::move(frame));
+    AnimationFrame frame;
+    frame.image = image;
+    frame.repeat = repeat;
+    frame.remaining = repeat;
+    found->second.push_back(frame);
     return true;
 }
 
@@ -57,7 +57,7 @@ SDL_Surface* AnimationSet::currentImage() const
     if (!currentAnimation_ || frameIndex_ >= currentAnimation_->size()) {
         return nullptr;
     }
-    return (*currentAnimation_)[frameIndex_]->image;
+    return (*currentAnimation_)[frameIndex_].image;
 }
 
 SDL_Surface* const* AnimationSet::currentImageSlot() const
@@ -66,7 +66,7 @@ SDL_Surface* const* AnimationSet::currentImageSlot() const
     if (!currentAnimation_ || frameIndex_ >= currentAnimation_->size()) {
         return &noImage;
     }
-    return &(*currentAnimation_)[frameIndex_]->image;
+    return &(*currentAnimation_)[frameIndex_].image;
 }
 
 void AnimationSet::advance()
@@ -77,7 +77,7 @@ void AnimationSet::advance()
     if (frameIndex_ >= currentAnimation_->size()) {
         frameIndex_ = 0;
     }
-    AnimationFrame& frame = *(*currentAnimation_)[frameIndex_];
+    AnimationFrame& frame = (*currentAnimation_)[frameIndex_];
     if (frame.remaining <= 1) {
         ++frameIndex_;
         frame.remaining = frame.repeat;
@@ -106,10 +106,7 @@ std::vector<AnimationFrame> AnimationSet::framesOf(const std::string& name) cons
     if (found == byName_.end()) {
         return result;
     }
-    for (const auto& frame : found->second) {
-        result.push_back(*frame);
-    }
-    return result;
+    return found->second;
 }
 
 void AnimationSet::copyFrom(const AnimationSet& other)
@@ -118,15 +115,21 @@ void AnimationSet::copyFrom(const AnimationSet& other)
         // Built aside first, so copying a set onto itself reads intact frames.
         Frames copy;
         copy.reserve(otherFrames.size());
-        for (const auto& frame : otherFrames) {
-            auto fresh = std::make_unique<AnimationFrame>();
-            fresh->image = frame->image;
-            fresh->repeat = frame->repeat;
-            fresh->remaining = frame->repeat;
-            copy.push_back(std::move(fresh));
+        for (const AnimationFrame& frame : otherFrames) {
+            AnimationFrame fresh;
+            fresh.image = frame.image;
+            fresh.repeat = frame.repeat;
+            fresh.remaining = frame.repeat;
+            copy.push_back(fresh);
         }
         // Replaced in place, so a current animation of this name stays valid.
-        Frames& frames = byName_[name];
+        // The names come in order, so a set being filled takes them at its end.
+        auto place = byName_.end();
+        if (!byName_.empty() && !(byName_.rbegin()->first < name))
+            place = byName_.lower_bound(name);
+        if (place == byName_.end() || place->first != name)
+            place = byName_.emplace_hint(place, name, Frames());
+        Frames& frames = place->second;
         frames = std::move(copy);
         if (currentAnimation_ == &frames && frameIndex_ >= frames.size()) {
             frameIndex_ = 0;
@@ -141,11 +144,11 @@ std::string AnimationSet::toXml() const
         AttributeList animationAttributes{{"name", name}};
         xml += xmlTag("animation", &animationAttributes, TagKind::Open, true);
         for (const auto& frame : frames) {
-            std::optional<std::string> imageName = imageCache.nameOf(frame->image);
+            std::optional<std::string> imageName = imageCache.nameOf(frame.image);
             if (!imageName) {
                 continue;
             }
-            AttributeList frameAttributes{{"repeat", formatInteger(frame->repeat)}};
+            AttributeList frameAttributes{{"repeat", formatInteger(frame.repeat)}};
             xml += xmlTag("frame", &frameAttributes, TagKind::Open, false);
             xml += xmlEscape(*imageName);
             xml += xmlTag("frame", nullptr, TagKind::Close, true);

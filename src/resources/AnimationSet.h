@@ -18,7 +18,9 @@ struct AnimationFrame {
 // per game frame. Animations always loop.
 class AnimationSet {
 public:
-    using Frames = std::vector<std::unique_ptr<AnimationFrame>>;
+    // By value: copying a template's animations onto each placed object is
+    // then one allocation per animation, not one per frame.
+    using Frames = std::vector<AnimationFrame>;
 
     AnimationSet() = default;
     AnimationSet(const AnimationSet&) = delete;
@@ -32,6 +34,7 @@ public:
     SDL_Surface* currentImage() const;
     // The place holding the current image, for Screen::blit. Never null: without a
     // current image the slot holds none, which the Screen reports as a bad image.
+    // Valid until a frame is added to the set.
     SDL_Surface* const* currentImageSlot() const;
     void advance();
     std::vector<std::string> names() const;

@@ -16,7 +16,7 @@ bool isSpace(char c)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-size_t skipSpace(const std::string& text, size_t at)
+size_t skipSpace(std::string_view text, size_t at)
 {
     while (at < text.size() && isSpace(text[at])) {
         ++at;
@@ -24,7 +24,7 @@ size_t skipSpace(const std::string& text, size_t at)
     return at;
 }
 
-size_t skipDigits(const std::string& text, size_t at)
+size_t skipDigits(std::string_view text, size_t at)
 {
     while (at < text.size() && isDigit(text[at])) {
         ++at;
@@ -32,9 +32,53 @@ size_t skipDigits(const std::string& text, size_t at)
     return at;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// [sign] digits [. digits] without exponent whose digits, read as one whole
+// number, fit in a double's 53 bits, with at most 22 of them after the point:
+// that number and the power of ten are then exact, and one correctly rounded
+// division gives the correctly rounded value, the very double strtod gives.
+// False for anything else (left to strtod).
+bool exactDecimal(std::string_view number, double& value)
+{
+    size_t at = 0;
+    bool negative = false;
+    if (at < number.size() && (number[at] == '+' || number[at] == '-')) {
+        negative = number[at] == '-';
+        ++at;
+    }
+    const uint64_t largestExact = uint64_t(1) << 53;
+    uint64_t digits = 0;
+    size_t fractionDigits = 0;
+    bool inFraction = false;
+    for (; at < number.size(); ++at) {
+        char c = number[at];
+        if (c == '.' && !inFraction) {
+            inFraction = true;
+            continue;
+        }
+        if (!isDigit(c))
+            return false;
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        if (digits > largestExact)
+            return false;
+        if (inFraction)
+            ++fractionDigits;
+    }
+    if (fractionDigits >= sizeof exactPowersOfTen / sizeof exactPowersOfTen[0])
+        return false;
+    value = static_cast<double>(digits) / exactPowersOfTen[fractionDigits];
+    if (negative)
+        value = -value;
+    return true;
+}
+
 }  // namespace
 
-int32_t parseInteger(const std::string& text)
+int32_t parseInteger(std::string_view text)
 {
     size_t at = skipSpace(text, 0);
     bool negative = false;
@@ -61,7 +105,7 @@ int32_t parseInteger(const std::string& text)
     return static_cast<int32_t>(value);
 }
 
-double parseDecimal(const std::string& text)
+double parseDecimal(std::string_view text)
 {
     // Find the longest prefix of the form [sign] digits [. digits] [e [sign] digits]
     // ourselves, so that hex, "inf" and "nan" never count as numbers.
@@ -95,8 +139,12 @@ double parseDecimal(const std::string& text)
     }
     // The prefix holds only characters strtod reads the same way in any locale
     // except the decimal point; the game never changes the C locale.
-    std::string number = text.substr(start, at - start);
-    double value = std::strtod(number.c_str(), nullptr);
+    std::string_view number = text.substr(start, at - start);
+    double value = 0.0;
+    if (!exactDecimal(number, value)) {
+        std::string copy(number);
+        value = std::strtod(copy.c_str(), nullptr);
+    }
     // An exponent too large for a double would give infinity; keep values finite.
     if (std::isinf(value)) {
         return value < 0 ? -DBL_MAX : DBL_MAX;

@@ -171,7 +171,10 @@ bool XmlReader::parse(const std::string& rootName,
         return false;
     }
     context->sax->serror = ignoreXmlError;
-    xmlDocPtr document = read(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // Compact text nodes keep short texts inside the node, which saves an
+    // allocation per attribute value and text; the tree is never changed.
+    xmlDocPtr document = read(context, XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                           XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     xmlFreeParserCtxt(context);
     if (!document || !EntityBudget(document).addTree(document->children)) {
         if (document)
@@ -241,14 +244,40 @@ std::optional<std::string> XmlReader::text() const
 
 std::optional<std::string> XmlReader::attribute(const std::string& name) const
 {
+    std::optional<std::string_view> value = attributeView(name.c_str());
+    if (!value)
+        return std::nullopt;
+    return std::string(*value);
+}
+
+std::optional<std::string_view> XmlReader::attributeView(const char* name) const
+{
     if (!document_ || !isElement(current_)) {
         return std::nullopt;
     }
-    xmlChar* raw = xmlGetProp(current_, reinterpret_cast<const xmlChar*>(name.c_str()));
+    // The common case read in place: the first attribute of that name (whatever
+    // its namespace) whose value is one piece of text. xmlGetProp finds and
+    // copies the same; everything else (entity references in the value, defaults
+    // from a document type) is left to it.
+    const xmlChar* wanted = reinterpret_cast<const xmlChar*>(name);
+    for (const xmlAttr* property = current_->properties; property; property = property->next) {
+        if (!xmlStrEqual(property->name, wanted))
+            continue;
+        const xmlNode* value = property->children;
+        if (value == nullptr)
+            return std::string_view();
+        if (value->next == nullptr &&
+            (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) &&
+            value->content != nullptr)
+            return std::string_view(reinterpret_cast<const char*>(value->content));
+        break;
+    }
+    xmlChar* raw = xmlGetProp(current_, wanted);
     if (!raw) {
         return std::nullopt;
     }
-    return takeXmlString(raw);
+    attributeBuffer_ = takeXmlString(raw);
+    return std::string_view(attributeBuffer_);
 }
 
 bool XmlReader::enter()

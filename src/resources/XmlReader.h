@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     std::optional<std::string> text() const;
     // The attribute's value as written; none when the attribute is absent.
     std::optional<std::string> attribute(const std::string& name) const;
+    // The same without a copy of its own: the view lasts until the next call of
+    // attributeView and as long as the document.
+    std::optional<std::string_view> attributeView(const char* name) const;
     bool enter();
     void leave();
 
@@ -52,6 +56,8 @@ private:
     // False right after open, enter and rewind: the cursor stands on the first
     // node without having found it, so find must not skip that node.
     bool visited_ = false;
+    // Holds an attributeView's value when it had to be put together.
+    mutable std::string attributeBuffer_;
 };
 
 // Attributes of a tag, written in the map's (byte-wise) name order.

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +92,95 @@ TEST(TextNumbersTest, DecimalsReadTheLongestDecimalPrefix)
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(parseDecimal(c.text), c.expected);
     }
+}
+
+// The decimal as strtod reads the number's text: what every level file gave
+// before numbers were read in place.
+double strtodDecimal(const std::string& number) { return std::strtod(number.c_str(), nullptr); }
+
+uint64_t bitsOf(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Numbers as level files write them, and the hard ones: halfway cases, 16 to
+// 20 digits, long fractions, trailing zeros, signs, zeros and exponents.
+std::vector<std::string> decimalTexts()
+{
+    std::vector<std::string> texts = {
+        "0", "-0", "+0", "0.0", "-0.0", ".0", "00012.5000", "9007199254740992",
+        "9007199254740993", "9007199254740991.5", "18014398509481985", "0.1", "0.2", "0.3",
+        "1.7976931348623157e308", "4.9e-324", "2.2250738585072014e-308",
+        "0.30000000000000004", "123456789012345678901234567890", "1.0000000000000000000000001",
+        "3.1415926535897932384626433", "0.0000000000000000000001", "0.00000000000000000000001",
+        "1e22", "1e23", "-1.5e-7", "5e-324", "2.5", "1.05", "-33.333333333333336",
+        "0.017453292519943295", "999999999999999.9", "4503599627370496.5"};
+    uint64_t state = 88172645463325252ull;
+    auto next = [&state]() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    char text[64];
+    for (int i = 0; i < 200000; ++i) {
+        uint64_t r = next();
+        switch (i % 5) {
+        case 0:  // "%f" of a world position, as the editor saves it
+            std::snprintf(text, sizeof text, "%f",
+                          static_cast<double>(static_cast<int64_t>(r % 20000000) - 10000000) /
+                              static_cast<double>(1 + next() % 1000));
+            break;
+        case 1: {  // up to 22 digits with the point anywhere
+            int digits = 1 + static_cast<int>(r % 22);
+            int point = static_cast<int>(next() % static_cast<uint64_t>(digits + 1));
+            std::string made = (next() % 2) ? "-" : "";
+            for (int d = 0; d < digits; ++d) {
+                if (d == point)
+                    made += '.';
+                made += static_cast<char>('0' + next() % 10);
+            }
+            std::snprintf(text, sizeof text, "%s", made.c_str());
+            break;
+        }
+        case 2: {  // every bit pattern of a double, shortest round trip
+            double value = 0.0;
+            uint64_t bits = next();
+            std::memcpy(&value, &bits, sizeof value);
+            if (value != value || value - value != 0.0)
+                value = 1.5;
+            std::snprintf(text, sizeof text, "%.17g", value);
+            break;
+        }
+        case 3:  // whole numbers near the 53-bit limit
+            std::snprintf(text, sizeof text, "%" PRIu64 ".%" PRIu64,
+                          (uint64_t(1) << 53) - 50 + r % 100, next() % 1000);
+            break;
+        default:  // small numbers with short fractions, as written by hand
+            std::snprintf(text, sizeof text, "%d.%0*d", static_cast<int>(r % 2000) - 1000,
+                          1 + static_cast<int>(next() % 6), static_cast<int>(next() % 1000));
+            break;
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(TextNumbersTest, DecimalsAreTheDoublesStrtodGives)
+{
+    int differences = 0;
+    for (const std::string& text : decimalTexts()) {
+        uint64_t expected = bitsOf(strtodDecimal(text));
+        if (std::isinf(strtodDecimal(text)))
+            continue;
+        uint64_t read = bitsOf(parseDecimal(text));
+        if (read != expected && ++differences <= 10)
+            ADD_FAILURE() << text << " reads as " << parseDecimal(text) << ", strtod gives "
+                          << strtodDecimal(text);
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 TEST(TextNumbersTest, FormatsAsTheSavedFilesWriteThem)

@@ -167,7 +167,79 @@ bool writeText(const std::string& path, const std::string& text)
     return true;
 }
 
+// Level templates of the large level: blocks for the layout's characters and
+// walkers and platforms of a few shapes, each with a set of animations.
+std::string largeTemplates()
+{
+    std::string text;
+    const char keys[] = "#=%K+*$@ABCDEFGHIJ";
+    for (int i = 0; keys[i] != '\0'; ++i) {
+        std::string name = std::string("block") + std::to_string(i);
+        std::string extra = std::string("<blockkey>") + keys[i] + "</blockkey><layer>" +
+                            std::to_string(i % 2) + "</layer>";
+        text += templateXml("BlockObject", name.c_str(), "x1=\"32\" y1=\"32\"",
+                            {i % 3 == 0 ? "climbable" : "solid"}, {"default"}, extra.c_str());
+    }
+    for (int i = 0; i < 24; ++i) {
+        std::string name = std::string("walker") + std::to_string(i);
+        std::string box = "x0=\"" + std::to_string(1 + i % 4) + "\" y0=\"2\" x1=\"" +
+                          std::to_string(20 + i) + "\" y1=\"28\"";
+        text += templateXml("EnemyGroundObject", name.c_str(), box.c_str(),
+                            {"solid", "heavy", "enemy"}, {"default", "left", "right", "dying"});
+        name = std::string("lift") + std::to_string(i);
+        box = "x1=\"" + std::to_string(48 + 4 * i) + "\" y1=\"16\"";
+        text += templateXml("MovingFlyingObject", name.c_str(), box.c_str(),
+                            {"solid", "unstoppable", "sticky", "moving block"}, {"default"});
+    }
+    return text;
+}
+
 }  // namespace
+
+bool writeLargeLevel(const std::string& directory, size_t bytes, uint32_t seed)
+{
+    constexpr int largeColumns = 600;
+    constexpr int largeRows = 90;
+    Numbers numbers(seed);
+    std::string text = "<?xml version=\"1.0\"?>\n<level>\n<layout>\n";
+    for (int row = 0; row < largeRows; ++row) {
+        for (int column = 0; column < largeColumns; ++column) {
+            char key = '.';
+            if (row == largeRows - 1 || (row % 6 == 5 && numbers.below(4) != 0))
+                key = "#=%K+*$@ABCDEFGHIJ"[numbers.below(18)];
+            text += key;
+        }
+        text += '\n';
+    }
+    text += "</layout>\n<background>box.png</background>\n<music>none.ogg</music>\n";
+    text += largeTemplates();
+    char line[512];
+    snprintf(line, sizeof line, "<levelobject type=\"player\" x=\"%d\" y=\"%d\"/>\n", 64,
+             (largeRows - 1) * cell - 41);
+    text += line;
+    const char* const end = "</level>\n";
+    while (text.size() + sizeof line + 20 < bytes) {
+        bool lift = numbers.below(3) == 0;
+        std::string type = std::string(lift ? "lift" : "walker") +
+                           std::to_string(numbers.below(24));
+        int x = numbers.below(largeColumns * cell);
+        int y = (1 + numbers.below(largeRows / 6 - 1)) * 6 * cell - 40;
+        snprintf(line, sizeof line, "<levelobject type=\"%s\" x=\"%d\" y=\"%d.%d\" vx=\"%d\">\n",
+                 type.c_str(), x, y, numbers.below(100), numbers.below(3));
+        text += line;
+        text += "  <route>\n";
+        int points = 2 + numbers.below(3);
+        for (int i = 0; i < points; ++i) {
+            snprintf(line, sizeof line,
+                     "    <point speed=\"%d.%d\" direction=\"%d\" ticks=\"%d\"/>\n",
+                     1 + numbers.below(3), numbers.below(10), numbers.below(360),
+                     10 + numbers.below(90));
+            text += line;
+        }
+        text += "  </route>\n</levelobject>\n";
+    }
+    return writeText(directory + "/data/levels/large.xml", text + end);
+}
 
 bool writeCrowdedGame(const std::string& directory, int objects, uint32_t seed)
 {

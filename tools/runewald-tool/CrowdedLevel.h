@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,3 +11,10 @@
 // middle. Every object stays within reach of the camera, so all are in play.
 // Writes below directory; false after a message when a file cannot be written.
 bool writeCrowdedGame(const std::string& directory, int objects, uint32_t seed);
+
+// A big level for loading benchmarks, "large.xml", beside the game written by
+// writeCrowdedGame (whose templates it uses): a layout of many rows and columns,
+// some dozens of level templates (blocks, walkers, platforms) and objects with
+// routes until the file has about `bytes` bytes. False after a message when the
+// file cannot be written.
+bool writeLargeLevel(const std::string& directory, size_t bytes, uint32_t seed);

@@ -1,3 +1,4 @@
+#include "BenchCommand.h"
 #include "CheckCommand.h"
 #include "RenderCommand.h"
 #include "RunCommand.h"
@@ -18,6 +19,7 @@ const Command commands[] = {
     {"run", "run the game headless from an input script, with traces and shots", runCommand},
     {"check", "read game.xml and the levels as the game does; one line per file", checkCommand},
     {"render", "draw a whole level, its objects and routes as one picture", renderCommand},
+    {"bench", "measure play, drawing and loading against the libraries' own cost", benchCommand},
 };
 
 void printUsage(FILE* out)
@@ -27,8 +29,8 @@ void printUsage(FILE* out)
         fprintf(out, "  %-6s %s\n", command.name, command.summary);
     }
     fprintf(out, "  %-6s %s\n", "help", "show this help");
-    fprintf(out, "\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
-            renderUsage().c_str());
+    fprintf(out, "\n%s\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
+            renderUsage().c_str(), benchUsage().c_str());
 }
 
 }  // namespace
