@@ -61,6 +61,9 @@ public:
     bool menuFrame();
     bool levelFrame();
     bool editorFrame();
+    // The level frame's picture: the level with the lives, the "mana" caption and
+    // the mana bar over it (not flipped). Public for measuring the drawing alone.
+    void drawLevelAndHud(const PlayerObject& player);
 
     // Where input, joystick and frame pacing come from; not owned, null restores
     // SDL's own.
@@ -110,8 +113,6 @@ private:
     // The level frame's controls, the volume buttons, the skip key and the
     // finish; false when the next level cannot be loaded.
     bool readPlayControls();
-    // The level picture with the lives, the "mana" caption and the mana bar over it.
-    void drawLevelAndHud(const PlayerObject& player);
 
     // Declaration order is construction order; the reverse is the tear-down
     // order: the level goes first, then the containers, then the Screen (which
@@ -135,4 +136,8 @@ private:
     bool broadPhase_ = true;
     SdlJoystick sdlJoystick_;
     Joystick* joystick_;
+    // The lives shown by the HUD and the argument list that refers to them, made
+    // once so that a frame's drawing allocates nothing.
+    int32_t hudLives_ = 0;
+    TextArguments hudLivesArgument_{TextArgument::of(hudLives_)};
 };
