@@ -92,7 +92,6 @@ TEST(LevelDrawAllocations, DrawingABundledLevelAllocatesNothing)
     NoEvents noEvents;
     TestClock clock;
     Game game;
-    // Each child runs one level with a fresh SDL; here only the count matters.
     ASSERT_TRUE(game.init());
     constexpr uint64_t warmUpFrames = 1;
     constexpr uint64_t frames = 400;
