@@ -1,7 +1,6 @@
 #include "resources/FastBlit.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -123,10 +122,7 @@ SDL_Surface* toFastBlitForm(SDL_Surface* image, const SDL_PixelFormat& target)
         SDL_PixelFormat format = target;
         SDL_Surface* copy = SDL_ConvertSurface(image, &format, SDL_SWSURFACE);
         if (!copy) {
-            fprintf(stderr, "Couldn't convert an image to the screen format: %s\n",
-                    SDL_GetError());
-            SDL_FreeSurface(image);
-            return nullptr;
+            return image;  // no memory for the copy: drawn blended, the same pixels
         }
         SDL_FreeSurface(image);
         // The copy carries the image's surface alpha over; opaque, it is not needed.

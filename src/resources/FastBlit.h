@@ -17,6 +17,6 @@ enum class BlitForm {
 BlitForm chooseBlitForm(SDL_Surface* image, const SDL_PixelFormat& target);
 
 // Takes the image over and returns it in its fast form: the same surface, or a
-// new one when the old one was freed. Null only when SDL cannot convert it, after
-// a message on stderr; the image is then freed.
+// new one when the old one was freed. When SDL cannot make the new one, the image
+// stays as it is.
 SDL_Surface* toFastBlitForm(SDL_Surface* image, const SDL_PixelFormat& target);

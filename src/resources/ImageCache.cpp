@@ -49,9 +49,6 @@ SDL_Surface* ImageCache::load(const char* name, bool remember)
     }
     if (fastPaths_) {
         converted = toFastBlitForm(converted, *SDL_GetVideoSurface()->format);
-        if (!converted) {
-            return nullptr;
-        }
     }
     if (remember) {
         byName_[name] = converted;

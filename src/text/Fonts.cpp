@@ -79,9 +79,6 @@ std::vector<Glyph> cutGlyphs(SDL_Surface* sheet)
         SDL_Rect part = {static_cast<Sint16>(left), static_cast<Sint16>(top),
                          static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)};
         SDL_Surface* image = cutPart(sheet, part);
-        if (image) {
-            image = toFastBlitForm(image, *screen->format);
-        }
         if (!image) {
             // A glyph that could not be cut: the whole font is drawn from its sheet.
             for (Glyph& glyph : glyphs) {
@@ -89,7 +86,7 @@ std::vector<Glyph> cutGlyphs(SDL_Surface* sheet)
             }
             return {};
         }
-        glyphs[code] = Glyph{image, left - rect.x, top - rect.y};
+        glyphs[code] = Glyph{toFastBlitForm(image, *screen->format), left - rect.x, top - rect.y};
     }
     return glyphs;
 }
