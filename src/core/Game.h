@@ -68,6 +68,9 @@ public:
     bool menuFrame();
     bool levelFrame();
     bool editorFrame();
+    // The level frame's picture: the level with the lives, the "mana" caption and
+    // the mana bar over it (not flipped). Public for measuring the drawing alone.
+    void drawLevelAndHud(const PlayerObject& player);
 
     // Where input, joystick and frame pacing come from; not owned, null restores
     // SDL's own.
@@ -149,4 +152,8 @@ private:
     FrameObserver* observer_ = nullptr;  // while run runs
     SdlJoystick sdlJoystick_;
     Joystick* joystick_;
+    // The lives shown by the HUD and the argument list that refers to them, made
+    // once so that a frame's drawing allocates nothing.
+    int32_t hudLives_ = 0;
+    TextArguments hudLivesArgument_{TextArgument::of(hudLives_)};
 };

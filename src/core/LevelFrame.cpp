@@ -18,9 +18,8 @@ constexpr int32_t soundOff = 0;
 
 void Game::drawLevelAndHud(const PlayerObject& player)
 {
-    int32_t lives = player.lives();
-    TextArguments livesArgument{TextArgument::of(lives)};
-    queueText("white", "lives: %i", livesX, livesY, &livesArgument);
+    hudLives_ = player.lives();
+    queueText("white", "lives: %i", livesX, livesY, &hudLivesArgument_);
     queueText("white", "mana", manaX, manaY);
     powerBar_.setFraction(player.magic().manaFraction());
     level_->draw(screen_);

@@ -107,6 +107,7 @@ void TileMap::addBlockPrototype(const BlockObject& blockTemplate)
     prototype->copyFrom(blockTemplate);
     prototype->animations().select("default");
     unsigned char key = static_cast<unsigned char>(prototype->blockKey());
+    prototypeByByte_[key] = prototype.get();
     blockPrototypes_[key] = std::move(prototype);
 }
 
@@ -137,8 +138,7 @@ std::optional<unsigned char> TileMap::cellAt(int64_t column, int64_t row) const
 
 BlockObject* TileMap::prototypeFor(unsigned char byte) const
 {
-    auto found = blockPrototypes_.find(byte);
-    return found == blockPrototypes_.end() ? nullptr : found->second.get();
+    return prototypeByByte_[byte];
 }
 
 CellWindow TileMap::visibleCells(int cameraX, int cameraY) const

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -89,6 +90,8 @@ private:
     double scale_ = 0.0;
     SDL_Surface* background_ = nullptr;  // owned by the image cache
     Prototypes blockPrototypes_;
+    // The same prototypes by byte, for the cell lookups of drawing and probing.
+    std::array<BlockObject*, 256> prototypeByByte_{};
     Proxies tileProxies_;
     // Where each cell's proxy stands in tileProxies_, so that finding it does
     // not walk the list.

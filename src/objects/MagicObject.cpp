@@ -4,7 +4,9 @@ MagicObject::MagicObject() : magic_(*this) {}
 
 void MagicObject::draw(Screen& screen, int cameraX, int cameraY)
 {
-    if (!hasProperty("dying"))
+    // Made once: drawing builds no strings.
+    static const std::string dying = "dying";
+    if (!hasProperty(dying))
         magic_.drawRunes(screen, cameraX, cameraY);
     BaseObject::draw(screen, cameraX, cameraY);
 }

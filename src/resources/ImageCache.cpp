@@ -1,5 +1,7 @@
 #include "resources/ImageCache.h"
 
+#include "resources/FastBlit.h"
+
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -44,6 +46,9 @@ SDL_Surface* ImageCache::load(const char* name, bool remember)
     if (!converted) {
         std::fprintf(stderr, "Couldn't convert %s: %s\n", name, SDL_GetError());
         return nullptr;
+    }
+    if (fastPaths_) {
+        converted = toFastBlitForm(converted, *SDL_GetVideoSurface()->format);
     }
     if (remember) {
         byName_[name] = converted;

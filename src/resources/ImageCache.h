@@ -23,9 +23,16 @@ public:
     // The name a remembered image was loaded under; none for other images.
     std::optional<std::string> nameOf(const SDL_Surface* image) const;
 
+    // Whether images loaded from now on are kept in the form SDL draws fastest
+    // with the same pixels (on by default); off keeps every image as converted,
+    // so that both can be compared.
+    void setFastPaths(bool on) { fastPaths_ = on; }
+    bool fastPaths() const { return fastPaths_; }
+
 private:
     std::map<std::string, SDL_Surface*> byName_;
     std::map<const SDL_Surface*, std::string> byImage_;
+    bool fastPaths_ = true;
 };
 
 extern ImageCache imageCache;

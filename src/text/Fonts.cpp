@@ -1,6 +1,7 @@
 #include "text/Fonts.h"
 
 #include "core/Screen.h"
+#include "resources/FastBlit.h"
 #include "resources/ImageCache.h"
 
 #include <algorithm>
@@ -11,9 +12,89 @@
 
 namespace {
 
+// One glyph cut out of its sheet: the part of the glyph's rectangle that lies
+// on the sheet, and where that part stands within the rectangle (pixels).
+struct Glyph {
+    SDL_Surface* image = nullptr;  // null: the rectangle lies wholly outside the sheet
+    int dx = 0;
+    int dy = 0;
+};
+
+// A font sheet and, with the image cache's fast paths, its glyphs as images of
+// their own: SDL then draws each glyph in its fast form, where a part of a
+// run-length encoded sheet would first have to be found by walking the runs.
+struct Font {
+    SDL_Surface* sheet = nullptr;
+    std::vector<Glyph> glyphs;  // one per character code, or empty: draw from the sheet
+};
+
+// A copy of the part of the sheet, in the sheet's format, or null when nothing
+// of it lies on the sheet or the copy fails.
+SDL_Surface* cutPart(SDL_Surface* sheet, const SDL_Rect& part)
+{
+    const SDL_PixelFormat* format = sheet->format;
+    SDL_Surface* image =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, part.w, part.h, format->BitsPerPixel, format->Rmask,
+                             format->Gmask, format->Bmask, format->Amask);
+    if (!image) {
+        return nullptr;
+    }
+    bool locked = SDL_MUSTLOCK(sheet) && SDL_LockSurface(sheet) == 0;
+    if (sheet->pixels) {
+        size_t rowBytes = size_t(part.w) * format->BytesPerPixel;
+        for (int y = 0; y < part.h; ++y) {
+            const Uint8* from = static_cast<const Uint8*>(sheet->pixels) +
+                                (part.y + y) * sheet->pitch + part.x * format->BytesPerPixel;
+            std::memcpy(static_cast<Uint8*>(image->pixels) + y * image->pitch, from, rowBytes);
+        }
+    } else {
+        SDL_FreeSurface(image);
+        image = nullptr;
+    }
+    if (locked) {
+        SDL_UnlockSurface(sheet);
+    }
+    return image;
+}
+
+// The glyphs of a sheet, placed as SDL clips a glyph rectangle to the sheet; empty
+// when the sheet is drawn in a way a plain copy of its pixels would not repeat.
+std::vector<Glyph> cutGlyphs(SDL_Surface* sheet)
+{
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    bool alphaFromChannel = (sheet->flags & SDL_SRCALPHA) == 0 || sheet->format->Amask != 0;
+    if (!screen || (sheet->flags & SDL_SRCCOLORKEY) || !alphaFromChannel) {
+        return {};
+    }
+    std::vector<Glyph> glyphs(256);
+    for (int code = 0; code < 256; ++code) {
+        SDL_Rect rect = glyphSource(static_cast<unsigned char>(code));
+        int left = std::max<int>(rect.x, 0);
+        int top = std::max<int>(rect.y, 0);
+        int right = std::min<int>(rect.x + rect.w, sheet->w);
+        int bottom = std::min<int>(rect.y + rect.h, sheet->h);
+        if (right <= left || bottom <= top) {
+            continue;
+        }
+        SDL_Rect part = {static_cast<Sint16>(left), static_cast<Sint16>(top),
+                         static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)};
+        SDL_Surface* image = cutPart(sheet, part);
+        if (!image) {
+            // A glyph that could not be cut: the whole font is drawn from its sheet.
+            for (Glyph& glyph : glyphs) {
+                SDL_FreeSurface(glyph.image);
+            }
+            return {};
+        }
+        glyphs[code] = Glyph{toFastBlitForm(image, *screen->format), left - rect.x, top - rect.y};
+    }
+    return glyphs;
+}
+
 // The font images. Loaded without remembering they belong to us, unless the
 // cache already held that name and handed out its own image. A font replaced by
-// a later one of the same name keeps its image until exit; ours are freed then.
+// a later one of the same name keeps its image until exit; ours are freed then,
+// and so are the glyphs.
 class FontTable {
 public:
     FontTable() = default;
@@ -31,18 +112,28 @@ public:
         if (!imageCache.nameOf(image)) {
             owned_.push_back(image);
         }
-        byName_[name] = image;
+        Font font;
+        font.sheet = image;
+        if (imageCache.fastPaths()) {
+            font.glyphs = cutGlyphs(image);
+            for (const Glyph& glyph : font.glyphs) {
+                if (glyph.image) {
+                    owned_.push_back(glyph.image);
+                }
+            }
+        }
+        byName_[name] = std::move(font);
     }
 
     // Null when no font of that name is registered.
-    SDL_Surface* const* find(const std::string& name) const
+    const Font* find(const std::string& name) const
     {
         auto found = byName_.find(name);
         return found == byName_.end() ? nullptr : &found->second;
     }
 
 private:
-    std::map<std::string, SDL_Surface*> byName_;
+    std::map<std::string, Font> byName_;
     std::vector<SDL_Surface*> owned_;
 };
 
@@ -205,8 +296,8 @@ void drawQueuedText(Screen& screen)
         if (request.text.empty()) {
             continue;
         }
-        SDL_Surface* const* image = fontTable.find(request.font);
-        if (!image) {
+        const Font* font = fontTable.find(request.font);
+        if (!font) {
             fprintf(stderr, "Warning: font %s not found\n", request.font.c_str());
             break;
         }
@@ -224,8 +315,17 @@ void drawQueuedText(Screen& screen)
             if (x >= Screen::width) {
                 break;  // this glyph and the rest lie right of the screen
             }
-            SDL_Rect source = glyphSource(static_cast<unsigned char>(request.text[j]));
-            screen.blit(image, static_cast<int>(x), top, &source);
+            unsigned char character = static_cast<unsigned char>(request.text[j]);
+            if (font->glyphs.empty()) {
+                SDL_Rect source = glyphSource(character);
+                screen.blit(&font->sheet, static_cast<int>(x), top, &source);
+                continue;
+            }
+            // What SDL would clip away draws nothing, so a glyph off the sheet is left out.
+            const Glyph& glyph = font->glyphs[character];
+            if (glyph.image) {
+                screen.blit(&glyph.image, static_cast<int>(x) + glyph.dx, top + glyph.dy);
+            }
         }
     }
     textQueue.clear();

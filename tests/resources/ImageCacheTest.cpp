@@ -119,8 +119,16 @@ TEST_F(ImageCacheTest, MissingNameIsReported)
     EXPECT_EQ(imageCache.nameOf(nullptr), std::nullopt);
 }
 
+// Turns the cache's fast paths off for one test and back on after it.
+class PlainConversion {
+public:
+    PlainConversion() { imageCache.setFastPaths(false); }
+    ~PlainConversion() { imageCache.setFastPaths(true); }
+};
+
 TEST_F(ImageCacheTest, ConvertedImageKeepsColoursAndAlpha)
 {
+    PlainConversion plain;
     const std::string solidName = freshName("blue");
     const std::string glassName = freshName("glass");
     writeImage(solidName, 4, 3, 0x3366ccff);
@@ -145,6 +153,36 @@ TEST_F(ImageCacheTest, ConvertedImageKeepsColoursAndAlpha)
     EXPECT_EQ(green, 0xff);
     EXPECT_EQ(blue, 0x00);
     EXPECT_EQ(alpha, 0x80);
+}
+
+// With the fast paths (the default) an opaque image is kept in the screen's
+// format and one with transparent pixels keeps its alpha, ready for SDL's
+// run-length encoding.
+TEST_F(ImageCacheTest, FastPathsKeepOpaqueImagesInTheScreenFormat)
+{
+    const std::string solidName = freshName("fastblue");
+    const std::string glassName = freshName("fastglass");
+    writeImage(solidName, 4, 3, 0x3366ccff);
+    writeImage(glassName, 2, 2, 0x00ff0080);
+    testing::internal::CaptureStderr();
+    SDL_Surface* solid = imageCache.load(solidName.c_str(), true);
+    SDL_Surface* glass = imageCache.load(glassName.c_str(), true);
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(glass, nullptr);
+
+    SDL_PixelFormat* screen = SDL_GetVideoSurface()->format;
+    EXPECT_EQ(solid->format->BitsPerPixel, screen->BitsPerPixel);
+    EXPECT_EQ(solid->format->Amask, 0u);
+    EXPECT_EQ(solid->flags & SDL_SRCALPHA, 0u);
+    EXPECT_EQ(imageCache.nameOf(solid), solidName);
+    // The colour as the screen shows it.
+    Uint8 red, green, blue;
+    SDL_GetRGB(SDL_MapRGB(screen, 0x33, 0x66, 0xcc), screen, &red, &green, &blue);
+    EXPECT_EQ(pixelAt(solid, 3, 2), (uint32_t(red) << 16) | (uint32_t(green) << 8) | blue);
+
+    EXPECT_NE(glass->format->Amask, 0u);
+    EXPECT_EQ(glass->flags & SDL_RLEACCELOK, uint32_t(SDL_RLEACCELOK));
 }
 
 TEST_F(ImageCacheTest, WithoutVideoModeTheLoadFailsCleanly)

@@ -10,6 +10,7 @@
 
 #include "core/Game.h"
 #include "core/PngWriter.h"
+#include "resources/ImageCache.h"
 
 #include <cstdio>
 #include <fstream>
@@ -123,6 +124,18 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
                  return false;
              }
              options.broadPhase = value == "on";
+             return true;
+         }},
+        {"--fast-paths", "on|off",
+         "keep images in the form SDL draws fastest (on, the default) or blend every pixel "
+         "(off); the pictures are the same",
+         [&options](const std::string& value) {
+             if (value != "on" && value != "off") {
+                 fprintf(stderr, "%s: --fast-paths wants on or off, not '%s'\n", commandName,
+                         value.c_str());
+                 return false;
+             }
+             options.fastPaths = value == "on";
              return true;
          }},
         {"--ignore-quit", "",
@@ -304,6 +317,7 @@ int runCommand(const std::vector<std::string>& arguments)
 
     Game game;
     game.setBroadPhase(options.broadPhase);
+    imageCache.setFastPaths(options.fastPaths);
     game.setPlatform(events, joystick, options.realtime ? nullptr : &virtualClock);
     if (!game.init()) {
         return exitRunFailed;

@@ -22,6 +22,7 @@ struct RunOptions {
     bool realtime = false;
     bool ignoreQuit = false;  // go on after the game asks to quit (long random runs)
     bool broadPhase = true;  // collision candidates from the grid (same play either way)
+    bool fastPaths = true;   // images kept in SDL's fastest form (same pictures either way)
     bool help = false;
 };
 
