@@ -123,8 +123,6 @@ private:
     // The level is done (finished or skipped): the next level, or in a
     // test-play the editor. False when the next level cannot be loaded.
     bool finishLevel();
-    // The level picture with the lives, the "mana" caption and the mana bar over it.
-    void drawLevelAndHud(const PlayerObject& player);
 
     // Declaration order is construction order; the reverse is the tear-down
     // order: the level goes first, then the containers, then the Screen (which
