@@ -1,7 +1,5 @@
 #include "editor/EditHistory.h"
 
-#include "objects/BaseObject.h"
-
 #include <utility>
 
 EditStep EditStep::cell(int64_t column, int64_t row, unsigned char before, unsigned char after)
