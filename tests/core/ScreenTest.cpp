@@ -280,3 +280,41 @@ TEST_F(ScreenDrawing, ToggleFullScreenSaysSo)
     screen.toggleFullScreen();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Toggle full screen\n");
 }
+
+TEST_F(ScreenDrawing, BlitLogRepeatedWithSdlAloneGivesTheSamePicture)
+{
+    std::vector<RecordedBlit> log;
+    screen.setBlitLog(&log);
+    SDL_Surface* image = makeImage(6, 4);
+    SDL_Surface* empty = nullptr;
+    const SDL_Rect rightHalf{3, 0, 3, 4};
+    testing::internal::CaptureStderr();
+    screen.blit(&image, 10, 20);
+    screen.blit(&image, 14, 21, &rightHalf);  // over the first one
+    screen.blit(&image, -3, 478);             // clipped at two edges
+    screen.blit(&empty, 30, 30);              // never reaches SDL: not logged
+    screen.blit(&image, 65536 + 10, 20);      // nor does this one
+    testing::internal::GetCapturedStderr();
+    screen.setBlitLog(nullptr);
+    screen.blit(&image, 100, 100);  // after the log was taken away
+    ASSERT_EQ(log.size(), 3u);
+
+    std::vector<uint32_t> drawn;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < 120; ++x)
+            drawn.push_back(pixelAt(surface, x, y));
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    for (const RecordedBlit& blit : log) {
+        SDL_Rect source = blit.source;
+        SDL_Rect destination = blit.destination;
+        SDL_BlitSurface(blit.image, blit.whole ? nullptr : &source, surface, &destination);
+    }
+    screen.blit(&image, 100, 100);
+    std::vector<uint32_t> repeated;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < 120; ++x)
+            repeated.push_back(pixelAt(surface, x, y));
+    EXPECT_TRUE(drawn == repeated);
+    EXPECT_EQ(pixelAt(surface, 14, 21), green);
+    EXPECT_EQ(pixelAt(surface, 0, 479), green);
+}
