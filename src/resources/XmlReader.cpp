@@ -176,7 +176,12 @@ bool XmlReader::parse(const std::string& rootName,
     xmlDocPtr document = read(context, XML_PARSE_NONET | XML_PARSE_NOERROR |
                                            XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     xmlFreeParserCtxt(context);
-    if (!document || !EntityBudget(document).addTree(document->children)) {
+    // Entity reference nodes need declared entities, so a document without a
+    // document type has none to count (the predefined ones are replaced while
+    // parsing, and an undeclared one fails the parse).
+    bool declaresEntities = document && (document->intSubset || document->extSubset);
+    if (!document ||
+        (declaresEntities && !EntityBudget(document).addTree(document->children))) {
         if (document)
             xmlFreeDoc(document);
         std::fprintf(stderr, "Level file not parsed successfully.\n");
