@@ -229,6 +229,11 @@ std::string TileMap::toXml() const
         text += xmlTag("background", nullptr, TagKind::Close, false);
     }
     text += xmlTag("layout", nullptr, TagKind::Open, false);
+    // A grid without cells (a width or height of 0) has no bytes to write, and
+    // an empty layout does not load; one "." stands for it, and the width and
+    // height written beside it keep the grid empty.
+    if (width_ <= 0 || height_ <= 0)
+        text += '.';
     std::vector<unsigned char> row;
     for (int64_t j = 0; j < height_; ++j) {
         row.clear();

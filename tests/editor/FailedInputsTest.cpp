@@ -48,7 +48,8 @@ TEST_F(FailedInputs, RoundTripFixturesSaveAndLoadBackTheSame)
         std::string saved = openAndSave(name);
         ASSERT_FALSE(saved.empty());
 
-        fs::copy_file(scratch.path() + "/" + name, scratch.path() + "/data/levels/again.xml");
+        fs::copy_file(scratch.path() + "/" + name, scratch.path() + "/data/levels/again.xml",
+                      fs::copy_options::overwrite_existing);
         std::string savedAgain = openAndSave("again.xml");
         EXPECT_EQ(savedAgain, saved);
     }

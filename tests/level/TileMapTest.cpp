@@ -357,8 +357,12 @@ TEST_F(TileMapTest, ToXmlWritesBackgroundAndEveryRowAtFullWidth)
     plain.init(bytes("abcdef"), nullptr, 3, 2, 32, 32);
     EXPECT_EQ(plain.toXml(), "<layout>abc\ndef\n</layout>");
 
+    // No cells: one "." so that the saved level loads (an empty layout does not).
     TileMap empty;
-    EXPECT_EQ(empty.toXml(), "<layout></layout>");
+    EXPECT_EQ(empty.toXml(), "<layout>.</layout>");
+    TileMap noRows;
+    noRows.init({}, nullptr, 5, 0, 32, 32);
+    EXPECT_EQ(noRows.toXml(), "<layout>.</layout>");
 }
 
 struct SavedRowCase {
