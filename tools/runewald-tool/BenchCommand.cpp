@@ -28,16 +28,6 @@ namespace {
 
 const char* const commandName = "runewald-tool bench";
 
-// Flips cost no waiting: the benchmark measures work, not pacing.
-class VirtualClock : public FrameClock {
-public:
-    uint32_t ticks() override { return now_; }
-    void delay(uint32_t milliseconds) override { now_ += milliseconds; }
-
-private:
-    uint32_t now_ = 0;
-};
-
 // One figure: the counts of the measured thing and of its floor, a count per
 // repetition (a frame, a load).
 struct Figure {

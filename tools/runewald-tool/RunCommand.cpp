@@ -20,17 +20,6 @@ namespace {
 
 const char* const commandName = "runewald-tool run";
 
-// Time for headless runs: a flip's sleep only moves this clock on, so runs go
-// as fast as the machine allows and never depend on the wall clock.
-class VirtualClock : public FrameClock {
-public:
-    uint32_t ticks() override { return now_; }
-    void delay(uint32_t milliseconds) override { now_ += milliseconds; }
-
-private:
-    uint32_t now_ = 0;
-};
-
 bool parseShot(const std::string& value, RunOptions& options)
 {
     std::string::size_type colon = value.find(':');
