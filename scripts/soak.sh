@@ -7,7 +7,8 @@
 #   scripts/soak.sh [FRAMES [SEED]]
 #
 # SOAK_MODES chooses the runs ("play edit" by default), SOAK_BUILDS the builds
-# ("sanitize plain" by default):
+# ("sanitize plain" by default), SOAK_LEVELS the level files (every level of
+# game.xml by default, e.g. SOAK_LEVELS=level2.xml):
 # - sanitize: AddressSanitizer + UndefinedBehaviorSanitizer (leaks included);
 #   any report ends the run with a failure.
 # - plain: the resident memory of the process is read every second and the
@@ -44,6 +45,13 @@ done
 out=$top/build/soak
 mkdir -p "$out"
 levels=$(sed -n 's:.*<level>\(.*\)</level>.*:\1:p' game/game.xml)
+chosen=${SOAK_LEVELS:-$levels}
+for level in $chosen; do
+    case " $(echo $levels) " in
+        *" $level "*) ;;
+        *) echo "soak.sh: '$level' is not a level of game/game.xml" >&2; exit 2 ;;
+    esac
+done
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -104,6 +112,10 @@ run() {
 failed=0
 index=0
 for level in $levels; do
+    case " $(echo $chosen) " in
+        *" $level "*) ;;
+        *) index=$((index + 1)); continue ;;
+    esac
     for build in $builds; do
         for mode in $modes; do
             if [ "$mode" = play ]; then
