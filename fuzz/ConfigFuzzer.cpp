@@ -4,6 +4,7 @@
 #include "level/PowerBar.h"
 #include "menu/GameMenu.h"
 #include "resources/GameConfig.h"
+#include "resources/ImageCache.h"
 #include "text/Fonts.h"
 
 #include <string>
@@ -25,5 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fonts fonts;
     ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
     readGameConfig("fuzz-game.xml", target);
+    // The cache remembers every spelling of an image name ("a.png", "./a.png")
+    // as its own image: across millions of configurations that is unbounded.
+    // Nothing of this run uses its images any more once the menu and the
+    // templates go; the bundled names reload cheaply.
+    if (imageCache.size() > 128)
+        imageCache.clear();
     return 0;
 }

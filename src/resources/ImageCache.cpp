@@ -10,11 +10,18 @@ ImageCache imageCache;
 
 ImageCache::~ImageCache()
 {
+    clear();
+}
+
+void ImageCache::clear()
+{
     // Converted images are software surfaces, so freeing them needs no video
     // mode and stays safe after SDL has been shut down.
     for (auto& entry : byName_) {
         SDL_FreeSurface(entry.second);
     }
+    byName_.clear();
+    byImage_.clear();
 }
 
 SDL_Surface* ImageCache::load(const char* name, bool remember)

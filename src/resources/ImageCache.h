@@ -22,6 +22,11 @@ public:
     SDL_Surface* load(const char* name, bool remember);
     // The name a remembered image was loaded under; none for other images.
     std::optional<std::string> nameOf(const SDL_Surface* image) const;
+    // How many images are remembered.
+    size_t size() const { return byName_.size(); }
+    // Frees every remembered image: for long-lived processes that load many
+    // configurations one after another, once nothing uses those images any more.
+    void clear();
 
     // Whether images loaded from now on are kept in the form SDL draws fastest
     // with the same pixels (on by default); off keeps every image as converted,

@@ -83,6 +83,38 @@ TEST_F(ImageCacheTest, ImageNotRememberedIsDecodedEveryTime)
     SDL_FreeSurface(second);
 }
 
+TEST_F(ImageCacheTest, ClearForgetsEveryImageAndTheNextLoadDecodesAgain)
+{
+    // A cache of its own: clearing the program-wide one would free images
+    // other tests of this process still hold.
+    ImageCache cache;
+    const std::string name = freshName("cleared");
+    writeImage(name, 1, 1, 0xff0000ff);
+    testing::internal::CaptureStderr();
+    SDL_Surface* red = cache.load(name.c_str(), true);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(cache.size(), 1u);
+
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.nameOf(red), std::nullopt);
+
+    // The file is read again, not an image kept from before.
+    writeImage(name, 1, 1, 0x0000ffff);
+    SDL_Surface* blue = cache.load(name.c_str(), true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Loaded image. Converting... " + name + "\nLoaded image. Converting... " + name + "\n");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.nameOf(blue), name);
+    uint8_t r = 0, g = 0, b = 0;
+    Uint32 raw = blue->format->BytesPerPixel == 2 ? *static_cast<const Uint16*>(blue->pixels)
+                                                  : *static_cast<const Uint32*>(blue->pixels);
+    SDL_GetRGB(raw, blue->format, &r, &g, &b);
+    EXPECT_EQ(r, 0);
+    EXPECT_GT(b, 200);
+}
+
 TEST_F(ImageCacheTest, FailedLoadIsTriedAgainLater)
 {
     const std::string name = freshName("late");
