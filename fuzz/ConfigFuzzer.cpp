@@ -1,8 +1,10 @@
 // The game configuration reader with every kind of template, on any bytes.
 #include "FuzzSupport.h"
 
+#include "audio/SoundSystem.h"
 #include "level/PowerBar.h"
 #include "menu/GameMenu.h"
+#include "menu/MenuBackground.h"
 #include "resources/GameConfig.h"
 #include "resources/ImageCache.h"
 #include "text/Fonts.h"
@@ -26,11 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fonts fonts;
     ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
     readGameConfig("fuzz-game.xml", target);
-    // The cache remembers every spelling of an image name ("a.png", "./a.png")
-    // as its own image: across millions of configurations that is unbounded.
-    // Nothing of this run uses its images any more once the menu and the
-    // templates go; the bundled names reload cheaply.
-    if (imageCache.size() > 128)
+    // The caches remember every spelling of a file name ("a.png", "./a.png")
+    // as a file of its own: across millions of configurations that is
+    // unbounded. Nothing of this run uses its images or effects any more once
+    // the menu and the templates are gone; the bundled names reload cheaply.
+    if (imageCache.size() > 128) {
+        menuBackground = nullptr;
         imageCache.clear();
+    }
+    if (soundCache.size() > 64)
+        soundCache.clear();
     return 0;
 }

@@ -30,6 +30,17 @@ SoundCache::~SoundCache()
     }
 }
 
+void SoundCache::clear()
+{
+    // The queue may hold chunks of any cache; none of them may be played once
+    // this one's are gone.
+    playQueue().clear();
+    for (auto& entry : chunks_) {
+        Mix_FreeChunk(entry.second);
+    }
+    chunks_.clear();
+}
+
 Mix_Chunk* SoundCache::getChunk(const char* fileName)
 {
     if (!fileName) {

@@ -26,6 +26,13 @@ public:
 
     // fileName may be null. None when the file cannot be loaded (tried again next time).
     Mix_Chunk* getChunk(const char* fileName);
+    // How many effects are loaded.
+    size_t size() const { return chunks_.size(); }
+    // Frees every loaded effect (halting the channels that play one) and drops
+    // the queued effects, which are chunks of this cache: for long-lived
+    // processes that load many configurations one after another, once no sound
+    // set uses the effects any more.
+    void clear();
 
 private:
     std::map<std::string, Mix_Chunk*> chunks_;

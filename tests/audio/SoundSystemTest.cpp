@@ -207,6 +207,31 @@ TEST_F(SoundTest, CacheLoadsEachFileOnce)
     EXPECT_EQ(GetCapturedStderr(), "");
 }
 
+TEST_F(SoundTest, ClearFreesEveryEffectAndDropsTheQueue)
+{
+    SoundCache cache;
+    writeSound("cleared.wav");
+    Mix_Chunk* chunk = cache.getChunk("cleared.wav");
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(cache.size(), 1u);
+    SoundRef ref{chunk};
+    queueSound(&ref);
+    ASSERT_EQ(queuedSoundCount(), 1u);
+    ASSERT_GE(Mix_PlayChannel(-1, chunk, 0), 0);
+    ASSERT_TRUE(chunkPlaying(chunk));
+
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(queuedSoundCount(), 0u);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    // Loaded again from the file on the next request.
+    std::remove("data/sounds/cleared.wav");
+    CaptureStderr();
+    EXPECT_EQ(cache.getChunk("cleared.wav"), nullptr);
+    EXPECT_EQ(GetCapturedStderr(), "Couldn't load ./data/sounds/cleared.wav\n");
+}
+
 TEST_F(SoundTest, CopiedSetPlaysTheSourceEffectsButWritesNothing)
 {
     writeSound("copy-jump.wav");
