@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fonts fonts;
     ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
     readGameConfig("fuzz-game.xml", target);
+    // Fonts are program-wide, and each run registers its own names.
+    clearFonts();
     // The caches remember every spelling of a file name ("a.png", "./a.png")
     // as a file of its own: across millions of configurations that is
     // unbounded. Nothing of this run uses its images or effects any more once

@@ -25,6 +25,7 @@ struct Glyph {
 // run-length encoded sheet would first have to be found by walking the runs.
 struct Font {
     SDL_Surface* sheet = nullptr;
+    bool ownsSheet = false;  // loaded for the font alone, not an image of the cache
     std::vector<Glyph> glyphs;  // one per character code, or empty: draw from the sheet
 };
 
@@ -92,37 +93,29 @@ std::vector<Glyph> cutGlyphs(SDL_Surface* sheet)
 }
 
 // The font images. Loaded without remembering they belong to us, unless the
-// cache already held that name and handed out its own image. A font replaced by
-// a later one of the same name keeps its image until exit; ours are freed then,
-// and so are the glyphs.
+// cache already held that name and handed out its own image; the glyphs are
+// always ours. A font replaced by a later one of the same name is freed then
+// (texts name their font, none holds its images), the others at exit.
 class FontTable {
 public:
     FontTable() = default;
-    ~FontTable()
-    {
-        for (SDL_Surface* image : owned_) {
-            SDL_FreeSurface(image);
-        }
-    }
+    ~FontTable() { clear(); }
     FontTable(const FontTable&) = delete;
     FontTable& operator=(const FontTable&) = delete;
 
     void set(const std::string& name, SDL_Surface* image)
     {
-        if (!imageCache.nameOf(image)) {
-            owned_.push_back(image);
-        }
         Font font;
         font.sheet = image;
+        font.ownsSheet = !imageCache.nameOf(image);
         if (imageCache.fastPaths()) {
             font.glyphs = cutGlyphs(image);
-            for (const Glyph& glyph : font.glyphs) {
-                if (glyph.image) {
-                    owned_.push_back(glyph.image);
-                }
-            }
         }
-        byName_[name] = std::move(font);
+        auto [entry, added] = byName_.try_emplace(name);
+        if (!added) {
+            release(entry->second);
+        }
+        entry->second = std::move(font);
     }
 
     // Null when no font of that name is registered.
@@ -132,9 +125,27 @@ public:
         return found == byName_.end() ? nullptr : &found->second;
     }
 
+    void clear()
+    {
+        for (auto& entry : byName_) {
+            release(entry.second);
+        }
+        byName_.clear();
+    }
+
 private:
+    static void release(Font& font)
+    {
+        if (font.ownsSheet) {
+            SDL_FreeSurface(font.sheet);
+        }
+        for (const Glyph& glyph : font.glyphs) {
+            SDL_FreeSurface(glyph.image);
+        }
+        font = Font{};
+    }
+
     std::map<std::string, Font> byName_;
-    std::vector<SDL_Surface*> owned_;
 };
 
 FontTable fontTable;
@@ -203,6 +214,11 @@ bool Fonts::addFont(const char* name, const char* imageFile)
     }
     fontTable.set(name, image);
     return true;
+}
+
+void clearFonts()
+{
+    fontTable.clear();
 }
 
 void glyphSize(const std::string& fontName, uint32_t& width, uint32_t& height)

@@ -48,6 +48,9 @@ public:
     bool addFont(const char* name, const char* imageFile);
 };
 
+// Forgets every registered font and frees its images: for long-lived processes
+// that read many configurations one after another.
+void clearFonts();
 // 12 x 17 for a registered font; otherwise a warning and the outputs stay as they were.
 void glyphSize(const std::string& fontName, uint32_t& width, uint32_t& height);
 // Formats the text with the escapes %i %c %s %e and queues it.

@@ -355,6 +355,53 @@ TEST_F(FontDrawing, FontSharesAnImageTheCacheRemembers)
     expectScreen({{10, 10, 'R'}}, altColour);
 }
 
+TEST_F(FontDrawing, ReplacingAFontLeavesTheCachesImageAlone)
+{
+    // The replaced font's images are freed, but not one the cache still owns.
+    CaptureStderr();
+    SDL_Surface* remembered = imageCache.load("alt.png", true);
+    ASSERT_NE(remembered, nullptr);
+    ASSERT_TRUE(fonts.addFont("passing", "alt.png"));
+    ASSERT_TRUE(fonts.addFont("passing", "cells.png"));
+    GetCapturedStderr();
+    queueText("passing", "P", 30.0, 40.0);
+    drawQueuedText(*screen);
+    expectScreen({{30, 40, 'P'}});
+
+    clearScreen();
+    SDL_Rect glyph = glyphSource('S');
+    screen->blit(&remembered, 100, 100, &glyph);
+    expectScreen({{100, 100, 'S'}}, altColour);
+}
+
+TEST_F(FontDrawing, ClearFontsForgetsEveryFont)
+{
+    CaptureStderr();
+    ASSERT_TRUE(fonts.addFont("second", "alt.png"));
+    GetCapturedStderr();
+    clearFonts();
+
+    uint32_t width = 1;
+    uint32_t height = 2;
+    CaptureStderr();
+    glyphSize("cells", width, height);
+    glyphSize("second", width, height);
+    queueText("second", "X", 0.0, 0.0);
+    drawQueuedText(*screen);
+    EXPECT_EQ(GetCapturedStderr(), "Warning: font cells not found\nWarning: font second not found\n"
+                                   "Warning: font second not found\n");
+    EXPECT_EQ(width, 1u);
+    expectScreen({});
+
+    // Registering works as before.
+    CaptureStderr();
+    ASSERT_TRUE(fonts.addFont("second", "alt.png"));
+    GetCapturedStderr();
+    queueText("second", "Y", 5.0, 6.0);
+    drawQueuedText(*screen);
+    expectScreen({{5, 6, 'Y'}}, altColour);
+}
+
 TEST_F(FontDrawing, AddFontNeedsANameAndAnImage)
 {
     CaptureStderr();
