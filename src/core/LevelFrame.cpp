@@ -61,7 +61,7 @@ bool Game::readPlayControls()
     if (mode_ != GameMode::Playing)
         return true;
     // After a skip this is the new level's player.
-    if (level_->player()->hasProperty("Finished level") && !finishLevel())
+    if (level_->player()->hasProperty(Property::finishedLevel) && !finishLevel())
         return false;
     return true;
 }
@@ -106,7 +106,7 @@ bool Game::levelFrame()
         screen_.flip();
         return true;
     }
-    if (!player->hasProperty("dying") && !readPlayControls()) {
+    if (!player->hasProperty(Property::dying) && !readPlayControls()) {
         return false;
     }
     if (mode_ != GameMode::Playing) {

@@ -48,7 +48,7 @@ void CollisionProbe::probe(size_t index)
         trial(object, index, dx, 0.0, Axis::Horizontal);
     if (std::fabs(dy) > smallestShift)
         trial(object, index, 0.0, dy, Axis::Vertical);
-    if (object.hasProperty("magic")) {
+    if (object.hasProperty(Property::magic)) {
         if (auto* owner = dynamic_cast<MagicObject*>(&object)) {
             // The runes may meet their owner at its trial position.
             if (broadPhase_ != nullptr)
@@ -106,7 +106,7 @@ bool CollisionProbe::tileTest(BaseObject& object, Axis axis)
             if (prototype == nullptr)
                 continue;
             BlockObject& proxy = tiles_.proxyFor(column, row, *prototype);
-            if (testOverlap(object, proxy, axis) && proxy.hasProperty("solid"))
+            if (testOverlap(object, proxy, axis) && proxy.hasProperty(Property::solid))
                 solid = true;
         }
     }
@@ -127,7 +127,7 @@ bool CollisionProbe::objectTest(BaseObject& object, size_t skip, Axis axis)
         if (i == skip)
             continue;
         BaseObject& other = *(*candidates)[i];
-        if (testOverlap(object, other, axis) && other.hasProperty("solid"))
+        if (testOverlap(object, other, axis) && other.hasProperty(Property::solid))
             return true;
     }
     return false;

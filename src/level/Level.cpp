@@ -153,7 +153,7 @@ void Level::update()
             BaseObject& object = *activeObjects_[j];
             if (step == 0) {
                 object.update();
-                if (object.hasProperty("heavy"))
+                if (object.hasProperty(Property::heavy))
                     object.addVelocity(0.0, gravity);
                 if (object.spawnPending()) {
                     SpawnRequest request = object.takeSpawnRequest();
@@ -175,7 +175,7 @@ void Level::update()
                 object.kill();
             if (broadPhase)
                 broadPhase->refresh(object);
-            if (object.hasProperty("dead")) {
+            if (object.hasProperty(Property::dead)) {
                 if (&object == player_) {
                     restart();
                     // Every object may stand somewhere else now.
@@ -210,9 +210,9 @@ void Level::activate()
     size_t i = 0;
     while (i < objects_.size()) {
         BaseObject& object = *objects_[i];
-        bool wanted = inActivationRange(object) || object.hasProperty("moving block");
+        bool wanted = inActivationRange(object) || object.hasProperty(Property::movingBlock);
         if (!object.inPlay()) {
-            if (wanted && !object.hasProperty("dead")) {
+            if (wanted && !object.hasProperty(Property::dead)) {
                 object.setInPlay(true);
                 activeObjects_.push_back(&object);
             }
@@ -241,7 +241,7 @@ void Level::restart()
 
 void Level::followPlayer()
 {
-    if (player_ == nullptr || player_->hasProperty("dying"))
+    if (player_ == nullptr || player_->hasProperty(Property::dying))
         return;
     const double scale = tiles_.scale();
     int32_t cameraX = clampedInt32(player_->x() - cameraAnchorX * scale);

@@ -56,12 +56,13 @@ void BaseObject::copyFrom(const BaseObject& source)
     if (&source == this) {
         const PropertyList words = source.properties_;
         for (const std::string& word : words)
-            addProperty(word);
+            ::addProperty(properties_, word);
     } else {
         properties_.reserve(properties_.size() + source.properties_.size());
         for (const std::string& word : source.properties_)
-            addProperty(word);
+            ::addProperty(properties_, word);
     }
+    knownWords_ |= source.knownWords_;
     animations_.copyFrom(source.animations_);
     sounds_.copyFrom(source.sounds_);
     name_ = source.name_;
@@ -77,6 +78,7 @@ void BaseObject::saveStart()
     startProperties_.reserve(startProperties_.size() + properties_.size());
     for (const std::string& word : properties_)
         ::addProperty(startProperties_, word);
+    startKnownWords_ |= knownWords_;
 }
 
 void BaseObject::resetToStart()
@@ -86,6 +88,7 @@ void BaseObject::resetToStart()
     vx_ = startVx_;
     vy_ = startVy_;
     properties_ = startProperties_;
+    knownWords_ = startKnownWords_;
 }
 
 std::string BaseObject::toXml(bool asLevelObject) const
@@ -116,11 +119,15 @@ bool BaseObject::hasProperty(std::string_view word) const
 void BaseObject::addProperty(const std::string& word)
 {
     ::addProperty(properties_, word);
+    knownWords_ |= knownPropertyBit(word);
 }
 
 void BaseObject::removeProperty(const std::string& word)
 {
     ::removeProperty(properties_, word);
+    // A word added twice is still there after one removal.
+    if (PropertyBits bit = knownPropertyBit(word); bit != 0 && !::hasProperty(properties_, word))
+        knownWords_ &= ~bit;
 }
 
 void BaseObject::setPosition(double x, double y)
@@ -187,19 +194,19 @@ void BaseObject::restorePosition()
 void BaseObject::addContact(double x, double y, uint8_t side, uint8_t probed,
                             BaseObject* partner)
 {
-    for (const auto& held : contacts_) {
-        if (held->partner == partner)
+    for (const Contact& held : contacts_) {
+        if (held.partner == partner)
             return;
     }
-    auto contact = std::make_unique<Contact>();
-    contact->x = x;
-    contact->y = y;
-    contact->backX = x - 0.1 * vx_;
-    contact->backY = y - 0.1 * vy_;
-    contact->side = side;
-    contact->probed = probed;
-    contact->partner = partner;
-    contacts_.push_back(std::move(contact));
+    Contact contact;
+    contact.x = x;
+    contact.y = y;
+    contact.backX = x - 0.1 * vx_;
+    contact.backY = y - 0.1 * vy_;
+    contact.side = side;
+    contact.probed = probed;
+    contact.partner = partner;
+    contacts_.push_back(contact);
 }
 
 void BaseObject::clearContacts()

@@ -52,6 +52,8 @@ public:
     virtual void collide(const Contact& contact);
 
     bool hasProperty(std::string_view word) const;
+    // The same answer for a word the game knows, without looking at the list.
+    bool hasProperty(Property word) const { return (knownWords_ & propertyBit(word)) != 0; }
     void addProperty(const std::string& word);
     void removeProperty(const std::string& word);
     const PropertyList& properties() const { return properties_; }
@@ -104,7 +106,7 @@ public:
     // Appends a contact unless one with that partner is held already; the back
     // position is one sub-step (a tenth of the current velocity) back.
     void addContact(double x, double y, uint8_t side, uint8_t probed, BaseObject* partner);
-    const std::vector<std::unique_ptr<Contact>>& contacts() const { return contacts_; }
+    const std::vector<Contact>& contacts() const { return contacts_; }
     void clearContacts();
 
     // World units per screen pixel, given once by the configuration reader; the
@@ -136,10 +138,14 @@ protected:
     // right before the closing tag.
     std::string templateXml(const std::string& afterName, const std::string& beforeEnd) const;
 
+    // Changed only through addProperty, removeProperty, copyFrom and
+    // resetToStart, which keep knownWords_ in step.
     PropertyList properties_;
+    PropertyBits knownWords_ = 0;  // the known words among properties_
     SoundSet sounds_;
     AnimationSet animations_;
-    std::vector<std::unique_ptr<Contact>> contacts_;
+    // By value: the vector keeps its memory from sub-step to sub-step.
+    std::vector<Contact> contacts_;
     double x_ = 0.0;
     double y_ = 0.0;
     double vx_ = 0.0;
@@ -158,6 +164,7 @@ protected:
     double startVx_ = 0.0;
     double startVy_ = 0.0;
     PropertyList startProperties_;
+    PropertyBits startKnownWords_ = 0;
     std::string className_;
     std::string name_;
     bool spawnPending_ = false;

@@ -16,8 +16,8 @@ void BulletObject::move()
     pendingVx_ = vx_;
     pendingVy_ = vy_;
     for (const auto& contact : contacts_) {
-        const BaseObject& partner = *contact->partner;
-        if (partner.hasProperty("solid") && !partner.hasProperty("enemy"))
+        const BaseObject& partner = *contact.partner;
+        if (partner.hasProperty(Property::solid) && !partner.hasProperty(Property::enemy))
             addProperty("dead");
     }
     clearContacts();

@@ -2,7 +2,7 @@
 
 void EnemyGroundObject::update()
 {
-    if (!hasProperty("dying")) {
+    if (!hasProperty(Property::dying)) {
         // Moving left shows "right": the names are the other way round.
         if (vx_ < 0.0)
             animations_.select("right");

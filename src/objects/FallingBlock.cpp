@@ -10,7 +10,7 @@ constexpr double fallAcceleration = 0.15;  // world units per frame, per sub-ste
 void FallingBlock::update()
 {
     animations_.advance();
-    if (hasProperty("I have been stepped on"))
+    if (hasProperty(Property::steppedOn))
         fallDelay_ -= 1;
     if (fallDelay_ < 0) {
         addProperty("fall");
@@ -23,15 +23,15 @@ void FallingBlock::move()
     pendingVx_ = vx_;
     pendingVy_ = vy_;
     for (const auto& contact : contacts_) {
-        if (contact->partner->hasProperty("solid"))
-            collide(*contact);
+        if (contact.partner->hasProperty(Property::solid))
+            collide(contact);
     }
     clearContacts();
     x_ += 0.1 * vx_;
     y_ += 0.1 * vy_;
     vx_ = pendingVx_;
     vy_ = pendingVy_;
-    if (hasProperty("fall"))
+    if (hasProperty(Property::fall))
         vy_ += fallAcceleration;
 }
 

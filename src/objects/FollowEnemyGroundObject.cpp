@@ -2,7 +2,7 @@
 
 void FollowEnemyGroundObject::update()
 {
-    if (!hasProperty("dying")) {
+    if (!hasProperty(Property::dying)) {
         if (x_ < targetX())
             animations_.select("right");
         else

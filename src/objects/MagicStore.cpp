@@ -49,7 +49,7 @@ void MagicStore::chooseActiveRunes()
     for (size_t i = 0; static_cast<double>(i) < shown && i < ownedRunes_.size(); ++i) {
         RuneObject& rune = *ownedRunes_[i];
         activeRunes_.push_back(&rune);
-        if (rune.hasProperty("killer"))
+        if (rune.hasProperty(Property::killer))
             rune.removeProperty("killer");
         if (casting_ == 1)
             rune.addProperty("killer");
@@ -69,7 +69,7 @@ void MagicStore::orbitRunes()
     if (activeRunes_.empty())
         return;
     for (RuneObject* rune : activeRunes_)
-        rune->animations().select(rune->hasProperty("killer") ? "killer" : "default");
+        rune->animations().select(rune->hasProperty(Property::killer) ? "killer" : "default");
     angle_ += ringTurn;
     const BaseObject& owner = *owner_;
     double centreX = owner.x() + wholePart((owner.x0() + owner.x1()) * 0.5 + 5.0);

@@ -7,9 +7,9 @@ void ManaJar::move()
     touchedLeft_ = 0;
     touchedRight_ = 0;
     for (const auto& contact : contacts_) {
-        const BaseObject& partner = *contact->partner;
-        if (partner.hasProperty("solid") && partner.hasProperty("player"))
-            collide(*contact);
+        const BaseObject& partner = *contact.partner;
+        if (partner.hasProperty(Property::solid) && partner.hasProperty(Property::player))
+            collide(contact);
     }
     clearContacts();
     if (touchedAbove_ || touchedBelow_ || touchedLeft_ || touchedRight_)

@@ -34,10 +34,10 @@ void MovingGroundObject::moveAsEnemy()
     touchedAbove_ = 0;
     touchedBelow_ = 0;
     for (const auto& contact : contacts_) {
-        const BaseObject& partner = *contact->partner;
-        if (partner.hasProperty("solid") && hasProperty("solid"))
-            collide(*contact);
-        if (partner.hasProperty("rune") && partner.hasProperty("killer"))
+        const BaseObject& partner = *contact.partner;
+        if (partner.hasProperty(Property::solid) && hasProperty(Property::solid))
+            collide(contact);
+        if (partner.hasProperty(Property::rune) && partner.hasProperty(Property::killer))
             die();
     }
     clearContacts();
@@ -52,7 +52,7 @@ void MovingGroundObject::moveAsEnemy()
 
 void MovingGroundObject::dieAsEnemy(bool showDying)
 {
-    if (hasProperty("invulnerable"))
+    if (hasProperty(Property::invulnerable))
         return;
     addProperty("dying");
     addProperty("invulnerable");

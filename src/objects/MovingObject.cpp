@@ -51,8 +51,8 @@ void MovingObject::move()
     pendingVx_ = vx_;
     pendingVy_ = vy_;
     for (const auto& contact : contacts_) {
-        if (contact->partner->hasProperty("solid") && hasProperty("solid"))
-            collide(*contact);
+        if (contact.partner->hasProperty(Property::solid) && hasProperty(Property::solid))
+            collide(contact);
     }
     clearContacts();
     x_ += 0.1 * vx_;
@@ -83,7 +83,7 @@ void MovingObject::markTouched(uint8_t side)
 
 bool MovingObject::pushesThrough(const BaseObject& partner) const
 {
-    return hasProperty("unstoppable") && partner.hasProperty("stoppable");
+    return hasProperty(Property::unstoppable) && partner.hasProperty(Property::stoppable);
 }
 
 void MovingObject::resetToStart()

@@ -100,7 +100,7 @@ const char* PlayerObject::chooseAnimation() const
 
 void PlayerObject::update()
 {
-    if (!hasProperty("dying"))
+    if (!hasProperty(Property::dying))
         animations_.select(chooseAnimation());
     if (invulnerableTimer_ > 0)
         invulnerableTimer_ -= 1;
@@ -125,18 +125,18 @@ void PlayerObject::move()
     pendingVx_ = vx_;
     pendingVy_ = vy_;
     for (const auto& contact : contacts_) {
-        const BaseObject& partner = *contact->partner;
-        if (partner.hasProperty("finish"))
+        const BaseObject& partner = *contact.partner;
+        if (partner.hasProperty(Property::finish))
             addProperty("Finished level");
-        if (partner.hasProperty("climbable"))
+        if (partner.hasProperty(Property::climbable))
             canClimb_ = 1;
-        if (partner.hasProperty("water"))
+        if (partner.hasProperty(Property::water))
             inWater_ = 1;
-        if (partner.hasProperty("solid") && hasProperty("solid") && !hasProperty("dying"))
-            collide(*contact);
-        if (partner.hasProperty("givemagic"))
+        if (partner.hasProperty(Property::solid) && hasProperty(Property::solid) && !hasProperty(Property::dying))
+            collide(contact);
+        if (partner.hasProperty(Property::givemagic))
             gainMagic();
-        if (partner.hasProperty("bullet"))
+        if (partner.hasProperty(Property::bullet))
             hurt();
     }
     clearContacts();
@@ -173,17 +173,17 @@ void PlayerObject::collide(const Contact& contact)
 {
     snap(contact);
     const BaseObject& partner = *contact.partner;
-    bool pushed = hasProperty("stoppable") && partner.hasProperty("unstoppable");
+    bool pushed = hasProperty(Property::stoppable) && partner.hasProperty(Property::unstoppable);
     switch (contact.side) {
     case sideBelow:
-        if (partner.hasProperty("spikes")) {
+        if (partner.hasProperty(Property::spikes)) {
             die();
             return;
         }
         onGround_ = 1;
         if (pushed) {
             pendingVy_ = pushedVelocity(partner.vy(), pendingVy_);
-            if (partner.hasProperty("sticky"))
+            if (partner.hasProperty(Property::sticky))
                 carriedVx_ = partner.vx();
         } else {
             pendingVy_ = 0.0;
@@ -194,7 +194,7 @@ void PlayerObject::collide(const Contact& contact)
         break;
     case sideLeft:
     case sideRight:
-        if (partner.hasProperty("enemy")) {
+        if (partner.hasProperty(Property::enemy)) {
             hurt();
             return;
         }
@@ -213,7 +213,7 @@ void PlayerObject::kill()
 
 void PlayerObject::die()
 {
-    if (hasProperty("invulnerable"))
+    if (hasProperty(Property::invulnerable))
         return;
     queueAction("die");
     addProperty("dying");
@@ -224,7 +224,7 @@ void PlayerObject::die()
 
 void PlayerObject::hurt()
 {
-    if (hasProperty("invulnerable"))
+    if (hasProperty(Property::invulnerable))
         return;
     double mana = magic_.mana();
     queueAction("hurt");

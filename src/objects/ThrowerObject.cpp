@@ -17,7 +17,7 @@ void ThrowerObject::update()
     // A countdown that passed 1 while dying never throws again; held at its
     // limit so that it cannot wrap round.
     throwCountdown_ = decrementHeld(throwCountdown_);
-    if (before != 1 || hasProperty("dying"))
+    if (before != 1 || hasProperty(Property::dying))
         return;
     double spawnX;
     double spawnVx;

@@ -78,7 +78,7 @@ TEST(BaseObject, CollideStopsOnTheContactAxis)
         object.setVelocity(5.0, 7.0);
         object.addContact(10.0, 20.0, c.side, 1, &partner);
         object.setPosition(100.0, 200.0);
-        object.collide(*object.contacts().front());
+        object.collide(object.contacts().front());
         EXPECT_DOUBLE_EQ(object.x(), c.x);
         EXPECT_DOUBLE_EQ(object.y(), c.y);
         EXPECT_EQ(object.vx(), c.vx);
@@ -96,14 +96,14 @@ TEST(BaseObject, ContactsHoldOnePerPartner)
     object.addContact(6.0, 7.0, sideBelow, 0, &first);
     object.addContact(8.0, 9.0, sideLeft, 0, &second);
     ASSERT_EQ(object.contacts().size(), 2u);
-    const Contact& held = *object.contacts()[0];
+    const Contact& held = object.contacts()[0];
     EXPECT_EQ(held.partner, &first);
     EXPECT_EQ(held.side, sideRight);
     EXPECT_EQ(held.probed, 1);
     EXPECT_DOUBLE_EQ(held.x, 4.0);
     EXPECT_DOUBLE_EQ(held.backX, 4.2);
     EXPECT_DOUBLE_EQ(held.backY, 4.7);
-    EXPECT_EQ(object.contacts()[1]->partner, &second);
+    EXPECT_EQ(object.contacts()[1].partner, &second);
     object.clearContacts();
     EXPECT_TRUE(object.contacts().empty());
 }

@@ -64,8 +64,8 @@ TEST(Overlap, TouchingCollidesGapsDoNotAndSidesAreComplements)
         }
         ASSERT_EQ(a.contacts().size(), 1u);
         ASSERT_EQ(b.contacts().size(), 1u);
-        const Contact& mine = *a.contacts()[0];
-        const Contact& theirs = *b.contacts()[0];
+        const Contact& mine = a.contacts()[0];
+        const Contact& theirs = b.contacts()[0];
         EXPECT_EQ(mine.side, c.aSees);
         EXPECT_EQ(theirs.side, static_cast<uint8_t>(~c.aSees));
         EXPECT_EQ(mine.probed, 1);
@@ -92,12 +92,12 @@ TEST(Overlap, ContactsRecordPositionAndOneSubStepBack)
     place(b, 19.0, 25.0, 0, 0, 10, 10);
     b.setVelocity(-1.0, 4.0);
     ASSERT_TRUE(testOverlap(a, b, Axis::Horizontal));
-    const Contact& mine = *a.contacts()[0];
+    const Contact& mine = a.contacts()[0];
     EXPECT_EQ(mine.x, 10.0);
     EXPECT_EQ(mine.y, 20.0);
     EXPECT_EQ(mine.backX, 10.0 - 0.1 * 3.0);
     EXPECT_EQ(mine.backY, 20.0 - 0.1 * -2.0);
-    const Contact& theirs = *b.contacts()[0];
+    const Contact& theirs = b.contacts()[0];
     EXPECT_EQ(theirs.x, 19.0);
     EXPECT_EQ(theirs.backX, 19.0 - 0.1 * -1.0);
     EXPECT_EQ(theirs.backY, 25.0 - 0.1 * 4.0);
@@ -106,7 +106,7 @@ TEST(Overlap, ContactsRecordPositionAndOneSubStepBack)
     ASSERT_TRUE(testOverlap(a, b, Axis::Vertical));
     EXPECT_EQ(a.contacts().size(), 1u);
     EXPECT_EQ(b.contacts().size(), 1u);
-    EXPECT_EQ(a.contacts()[0]->side, sideRight);
+    EXPECT_EQ(a.contacts()[0].side, sideRight);
     a.clearContacts();
     EXPECT_TRUE(a.contacts().empty());
 }
@@ -359,13 +359,13 @@ TEST(BaseMove, CoversTheWholeVelocityAndCollidesByTheContact)
 
     BaseObject partner;
     object.addContact(10.0, 20.0, sideBelow, 1, &partner);
-    object.collide(*object.contacts()[0]);
+    object.collide(object.contacts()[0]);
     EXPECT_EQ(object.y(), 20.0 - 0.1 * -4.0);
     EXPECT_EQ(object.vy(), 0.0);
     EXPECT_EQ(object.vx(), 3.0);
     object.clearContacts();
     object.addContact(10.0, 20.0, sideLeft, 1, &partner);
-    object.collide(*object.contacts()[0]);
+    object.collide(object.contacts()[0]);
     EXPECT_EQ(object.x(), 10.0 - 0.1 * 3.0);
     EXPECT_EQ(object.vx(), 0.0);
 }
