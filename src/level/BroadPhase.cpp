@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -17,6 +16,20 @@ constexpr double placeable = 1.0e9;
 
 }  // namespace
 
+namespace {
+
+// The grid cell of a coordinate within the placeable range: dividing by a power
+// of two is exact, as is truncating a value this small, so this is
+// floor(value / cellSize) without a library call.
+int64_t cellOf(double value)
+{
+    double scaled = value * (1.0 / BroadPhase::cellSize);
+    auto whole = static_cast<int64_t>(scaled);
+    return static_cast<double>(whole) > scaled ? whole - 1 : whole;
+}
+
+}  // namespace
+
 BroadPhase::CellRange BroadPhase::rangeOf(const BaseObject& object)
 {
     CellRange range;
@@ -24,18 +37,18 @@ BroadPhase::CellRange BroadPhase::rangeOf(const BaseObject& object)
     double right = object.x() + object.x1() + margin;
     double top = object.y() + object.y0() - margin;
     double bottom = object.y() + object.y1() + margin;
-    bool finite = std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
-                  std::isfinite(bottom);
-    if (!finite || !(left <= right) || !(top <= bottom) || std::fabs(left) > placeable ||
-        std::fabs(right) > placeable || std::fabs(top) > placeable ||
-        std::fabs(bottom) > placeable) {
+    // Written so that NaN fails every test.
+    bool placed = std::fabs(left) <= placeable && std::fabs(right) <= placeable &&
+                  std::fabs(top) <= placeable && std::fabs(bottom) <= placeable &&
+                  left <= right && top <= bottom;
+    if (!placed) {
         range.anywhere = true;
         return range;
     }
-    range.firstColumn = static_cast<int64_t>(std::floor(left / cellSize));
-    range.lastColumn = static_cast<int64_t>(std::floor(right / cellSize));
-    range.firstRow = static_cast<int64_t>(std::floor(top / cellSize));
-    range.lastRow = static_cast<int64_t>(std::floor(bottom / cellSize));
+    range.firstColumn = cellOf(left);
+    range.lastColumn = cellOf(right);
+    range.firstRow = cellOf(top);
+    range.lastRow = cellOf(bottom);
     return range;
 }
 
@@ -178,43 +191,59 @@ void BroadPhase::erase(int32_t key, const CellRange& range)
     }
 }
 
-const std::vector<BaseObject*>& BroadPhase::candidates(const BaseObject& prober,
-                                                       const BaseObject* skipped)
+void BroadPhase::startCandidates(const BaseObject& prober, const BaseObject* skipped)
 {
-    keys_.clear();
-    found_.clear();
+    skipped_ = skipped;
+    lists_.clear();
+    nextEntry_ = entries_.size();
     CellRange range = rangeOf(prober);
     if (range.anywhere) {
         // A box the grid cannot place may touch anything.
-        for (size_t key = 0; key < entries_.size(); ++key) {
-            if (entries_[key].present)
-                keys_.push_back(static_cast<int32_t>(key));
+        nextEntry_ = 0;
+        return;
+    }
+    // The sorted key lists of the covered cells and of the boxes that are
+    // anywhere; nextCandidate merges them as far as the caller reads.
+    if (!anywhere_.empty())
+        lists_.push_back({anywhere_.data(), anywhere_.data() + anywhere_.size()});
+    bool onGrid = range.firstRow >= gridTop_ && range.lastRow < gridTop_ + gridRows_ &&
+                  range.firstColumn >= gridLeft_ && range.lastColumn < gridLeft_ + gridColumns_;
+    for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column) {
+            const std::vector<int32_t>* keys =
+                onGrid ? &grid_[static_cast<size_t>((row - gridTop_) * gridColumns_ + column -
+                                                    gridLeft_)]
+                       : bucket(row, column, false);
+            if (keys != nullptr && !keys->empty())
+                lists_.push_back({keys->data(), keys->data() + keys->size()});
         }
-    } else {
-        // Each list is sorted; merged one by one they stay sorted, and a box in
-        // several grid cells is found once.
-        keys_ = anywhere_;
-        for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
-            for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column) {
-                const std::vector<int32_t>* keys = bucket(row, column, false);
-                if (keys == nullptr || keys->empty())
-                    continue;
-                if (keys_.empty() || keys_.back() < keys->front()) {
-                    keys_.insert(keys_.end(), keys->begin(), keys->end());
-                    continue;
-                }
-                merged_.clear();
-                std::merge(keys_.begin(), keys_.end(), keys->begin(), keys->end(),
-                           std::back_inserter(merged_));
-                keys_.swap(merged_);
+    }
+}
+
+BaseObject* BroadPhase::nextCandidate()
+{
+    while (nextEntry_ < entries_.size()) {
+        const Entry& entry = entries_[nextEntry_++];
+        if (entry.present && entry.object != skipped_)
+            return entry.object;
+    }
+    while (!lists_.empty()) {
+        int32_t least = *lists_[0].first;
+        for (size_t list = 1; list < lists_.size(); ++list)
+            least = std::min(least, *lists_[list].first);
+        // Every list that holds the key moves past it (a box in several cells
+        // comes out once); emptied lists go.
+        for (size_t list = 0; list < lists_.size();) {
+            if (*lists_[list].first == least && ++lists_[list].first == lists_[list].second) {
+                lists_[list] = lists_.back();
+                lists_.pop_back();
+            } else {
+                ++list;
             }
         }
-        keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+        BaseObject* object = entries_[static_cast<size_t>(least)].object;
+        if (object != skipped_)
+            return object;
     }
-    for (int32_t key : keys_) {
-        BaseObject* object = entries_[static_cast<size_t>(key)].object;
-        if (object != skipped)
-            found_.push_back(object);
-    }
-    return found_;
+    return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -27,11 +28,14 @@ public:
     void refresh(BaseObject& object);
     // The object left play.
     void remove(BaseObject& object);
-    // The objects in play whose boxes may overlap the box of prober (touching
-    // edges included), in active-list order, without skipped (may be null).
-    // The result lives until the next call.
-    const std::vector<BaseObject*>& candidates(const BaseObject& prober,
-                                               const BaseObject* skipped);
+    // Starts a walk over the objects in play whose boxes may overlap the box of
+    // prober (touching edges included), in active-list order, without skipped
+    // (may be null). The walk is lazy: a probe that stops at its first solid
+    // overlap never pays for the candidates after it.
+    void startCandidates(const BaseObject& prober, const BaseObject* skipped);
+    // The walk's next object, or null at its end. Moving objects in the grid
+    // during a walk ends it undefined.
+    BaseObject* nextCandidate();
 
 private:
     // Grid cells covered by a box, inclusive; anywhere = not on the grid.
@@ -66,7 +70,9 @@ private:
     int64_t gridColumns_ = 0;
     std::map<Cell, std::vector<int32_t>> outside_;  // cells beyond grid_
     std::vector<int32_t> anywhere_;  // keys of boxes the grid cannot place, ascending
-    std::vector<int32_t> keys_;
-    std::vector<int32_t> merged_;
-    std::vector<BaseObject*> found_;
+    // The walk: entries from nextEntry_ on when the prober is anywhere,
+    // otherwise the rest of each cell's key list, as (next, end).
+    const BaseObject* skipped_ = nullptr;
+    size_t nextEntry_ = 0;
+    std::vector<std::pair<const int32_t*, const int32_t*>> lists_;
 };

@@ -74,59 +74,76 @@ void CollisionProbe::trial(BaseObject& object, size_t index, double dx, double d
 bool CollisionProbe::tileTest(BaseObject& object, Axis axis)
 {
     const int64_t width = tiles_.width();
-    const int64_t cellCount = width * tiles_.height();
+    const int64_t height = tiles_.height();
+    // Cells beyond the stored ones count as outside the grid.
+    const int64_t cellCount =
+        std::min(width * height, static_cast<int64_t>(tiles_.cells().size()));
     const double blockSize = tiles_.blockSize();
     if (blockSize <= 0.0 || width <= 0 || cellCount <= 0)
         return false;
     double left = (object.x() + object.x0()) / blockSize;
     double right = (object.x() + object.x1()) / blockSize;
-    double top = (object.y() + object.y0()) / blockSize;
-    double bottom = (object.y() + object.y1()) / blockSize;
-    if (std::isnan(left) || std::isnan(right) || std::isnan(top) || std::isnan(bottom))
+    double topEdge = (object.y() + object.y0()) / blockSize;
+    double bottomEdge = (object.y() + object.y1()) / blockSize;
+    if (std::isnan(left) || std::isnan(right) || std::isnan(topEdge) || std::isnan(bottomEdge))
         return false;
     const int64_t firstColumn = cellCoordinate(left);
     const int64_t lastColumn = cellCoordinate(right);
     if (firstColumn > lastColumn)
         return false;
+    const int64_t top = cellCoordinate(topEdge);
+    const int64_t bottom = cellCoordinate(bottomEdge);
+    bool solid = false;
+    auto test = [&](int64_t column, int64_t row, unsigned char byte) {
+        const BlockObject* prototype = tiles_.prototypeFor(byte);
+        if (prototype == nullptr)
+            return;
+        BlockObject& proxy = tiles_.proxyFor(column, row, *prototype);
+        if (testOverlap(object, proxy, axis) && proxy.hasProperty(Property::solid))
+            solid = true;
+    };
+    const unsigned char* cells = tiles_.cells().data();
+    if (firstColumn >= 0 && lastColumn < width && top >= 0 && bottom < height &&
+        bottom * width + lastColumn < cellCount) {
+        // The whole box lies on the grid: rows of plain bytes.
+        for (int64_t row = bottom; row >= top; --row) {
+            const unsigned char* line = cells + row * width;
+            for (int64_t column = firstColumn; column <= lastColumn; ++column)
+                test(column, row, line[column]);
+        }
+        return solid;
+    }
     // A column beyond the width addresses a cell of a later row, so only the
     // rows and columns whose index row * width + column lies in the grid are
     // visited: the same cells in the same order, without walking empty space.
-    const int64_t firstRow = std::max(cellCoordinate(top), ceilDivide(-lastColumn, width));
-    const int64_t lastRow =
-        std::min(cellCoordinate(bottom), floorDivide(cellCount - 1 - firstColumn, width));
-    bool solid = false;
+    const int64_t firstRow = std::max(top, ceilDivide(-lastColumn, width));
+    const int64_t lastRow = std::min(bottom, floorDivide(cellCount - 1 - firstColumn, width));
     for (int64_t row = lastRow; row >= firstRow; --row) {
         int64_t fromColumn = std::max(firstColumn, -row * width);
         int64_t toColumn = std::min(lastColumn, cellCount - 1 - row * width);
-        for (int64_t column = fromColumn; column <= toColumn; ++column) {
-            std::optional<unsigned char> byte = tiles_.cellAt(column, row);
-            if (!byte)
-                continue;
-            const BlockObject* prototype = tiles_.prototypeFor(*byte);
-            if (prototype == nullptr)
-                continue;
-            BlockObject& proxy = tiles_.proxyFor(column, row, *prototype);
-            if (testOverlap(object, proxy, axis) && proxy.hasProperty(Property::solid))
-                solid = true;
-        }
+        for (int64_t column = fromColumn; column <= toColumn; ++column)
+            test(column, row, cells[row * width + column]);
     }
     return solid;
 }
 
 bool CollisionProbe::objectTest(BaseObject& object, size_t skip, Axis axis)
 {
-    // The candidates: every object in play in list order, or only those the
-    // broad phase finds near the box, in the same order.
-    const std::vector<BaseObject*>* candidates = &active_;
     if (broadPhase_ != nullptr) {
-        const BaseObject* skipped = skip < active_.size() ? active_[skip] : nullptr;
-        candidates = &broadPhase_->candidates(object, skipped);
-        skip = candidates->size();
+        // Only the objects the broad phase finds near the box, in the same
+        // order as below.
+        broadPhase_->startCandidates(object, skip < active_.size() ? active_[skip] : nullptr);
+        while (BaseObject* other = broadPhase_->nextCandidate()) {
+            if (testOverlap(object, *other, axis) && other->hasProperty(Property::solid))
+                return true;
+        }
+        return false;
     }
-    for (size_t i = 0; i < candidates->size(); ++i) {
+    // Every object in play, in list order.
+    for (size_t i = 0; i < active_.size(); ++i) {
         if (i == skip)
             continue;
-        BaseObject& other = *(*candidates)[i];
+        BaseObject& other = *active_[i];
         if (testOverlap(object, other, axis) && other.hasProperty(Property::solid))
             return true;
     }

@@ -136,11 +136,6 @@ std::optional<unsigned char> TileMap::cellAt(int64_t column, int64_t row) const
     return cells_[*index];
 }
 
-BlockObject* TileMap::prototypeFor(unsigned char byte) const
-{
-    return prototypeByByte_[byte];
-}
-
 CellWindow TileMap::visibleCells(int cameraX, int cameraY) const
 {
     CellWindow window;

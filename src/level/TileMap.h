@@ -49,7 +49,7 @@ public:
     void setCell(int64_t column, int64_t row, unsigned char byte);
     // None outside the grid or without cells; byte 0 is a cell like any other.
     std::optional<unsigned char> cellAt(int64_t column, int64_t row) const;
-    BlockObject* prototypeFor(unsigned char byte) const;
+    BlockObject* prototypeFor(unsigned char byte) const { return prototypeByByte_[byte]; }
 
     // Layer 0 also draws the background first; camera in world units.
     void draw(Screen& screen, int cameraX, int cameraY, int layer);

@@ -10,7 +10,14 @@
 // conversion would give, and defined for all the others.
 inline double wholePart(double value)
 {
-    return std::trunc(value);
+    // std::trunc is a library call on the baseline x86-64 and on the handheld;
+    // play asks for it many times per object and sub-step. Below 2^52 the
+    // conversion to an integer truncates exactly, and copysign keeps the zero's
+    // sign as trunc does (-0.5 gives -0.0); beyond, every double is whole, and
+    // infinities and not-a-number come back as they are.
+    if (std::fabs(value) < 4503599627370496.0)
+        return std::copysign(static_cast<double>(static_cast<int64_t>(value)), value);
+    return value;
 }
 
 // The integer part as a 32-bit integer, held at the type's limits; not a
