@@ -7,17 +7,6 @@
 
 namespace {
 
-// Boxes are widened by this much (world units) before they are placed, so that
-// the rounding of the box test can never make an overlap the grid missed.
-constexpr double margin = 1.0;
-// Beyond this the margin is below the rounding of a coordinate; such boxes and
-// boxes drawn inside out are kept where every probe sees them.
-constexpr double placeable = 1.0e9;
-
-}  // namespace
-
-namespace {
-
 // The grid cell of a coordinate within the placeable range: dividing by a power
 // of two is exact, as is truncating a value this small, so this is
 // floor(value / cellSize) without a library call.
@@ -52,23 +41,43 @@ BroadPhase::CellRange BroadPhase::rangeOf(const BaseObject& object)
     return range;
 }
 
+bool BroadPhase::holds(const std::vector<BaseObject*>& active) const
+{
+    size_t next = 0;
+    for (const Entry& entry : entries_) {
+        if (!entry.present)
+            continue;
+        if (next == active.size() || active[next] != entry.object)
+            return false;
+        ++next;
+    }
+    return next == active.size();
+}
+
 void BroadPhase::rebuild(const std::vector<BaseObject*>& active)
 {
+    if (!entries_.empty() && holds(active)) {
+        // Boxes may have been moved from outside the level's update.
+        for (BaseObject* object : active)
+            refresh(*object);
+        return;
+    }
     for (Entry& entry : entries_) {
         if (entry.object != nullptr && entry.object->playKey() >= 0)
             entry.object->setPlayKey(-1);
     }
-    entries_.clear();
     outside_.clear();
     anywhere_.clear();
-    entries_.reserve(active.size());
+    ++anywhereVersion_;
+    // Entries are reused, so that their walk lists keep their memory.
+    entries_.resize(active.size());
     int64_t top = 0, left = 0, bottom = -1, right = -1;
-    for (BaseObject* object : active) {
-        Entry entry;
-        entry.object = object;
-        entry.cells = rangeOf(*object);
+    for (size_t key = 0; key < active.size(); ++key) {
+        Entry& entry = entries_[key];
+        entry.object = active[key];
+        entry.cells = rangeOf(*entry.object);
         entry.present = true;
-        entries_.push_back(entry);
+        entry.walkKnown = false;
         const CellRange& cells = entry.cells;
         if (cells.anywhere)
             continue;
@@ -96,6 +105,7 @@ void BroadPhase::rebuild(const std::vector<BaseObject*>& active)
     for (std::vector<int32_t>& keys : grid_)
         keys.clear();
     grid_.resize(static_cast<size_t>(gridRows_ * gridColumns_));
+    versions_.assign(grid_.size(), 0);
     for (size_t key = 0; key < entries_.size(); ++key) {
         entries_[key].object->setPlayKey(static_cast<int32_t>(key));
         insert(static_cast<int32_t>(key), entries_[key].cells);
@@ -108,15 +118,43 @@ void BroadPhase::refresh(BaseObject& object)
     if (key < 0 || static_cast<size_t>(key) >= entries_.size())
         return;
     Entry& entry = entries_[static_cast<size_t>(key)];
+    CellRange& old = entry.cells;
+    if (!old.anywhere && stillCovers(old, object))
+        return;
     CellRange range = rangeOf(object);
-    const CellRange& old = entry.cells;
-    if (range.anywhere == old.anywhere && range.firstColumn == old.firstColumn &&
-        range.lastColumn == old.lastColumn && range.firstRow == old.firstRow &&
-        range.lastRow == old.lastRow)
+    if (sameCells(range, old))
         return;
     erase(key, old);
-    entry.cells = range;
+    old = range;
     insert(key, range);
+}
+
+bool BroadPhase::sameCells(const CellRange& a, const CellRange& b)
+{
+    return a.anywhere == b.anywhere && a.firstColumn == b.firstColumn &&
+           a.lastColumn == b.lastColumn && a.firstRow == b.firstRow && a.lastRow == b.lastRow;
+}
+
+bool BroadPhase::stillCovers(const CellRange& range, const BaseObject& object)
+{
+    // Most objects move by a fraction of a cell per sub-step. The edges are in
+    // the cells they were in exactly when rangeOf would give the same cells
+    // (cell edges are exact multiples of the cell size); far out, where the
+    // placeable limit comes near, rangeOf decides.
+    constexpr double near = placeable - 2 * cellSize;
+    double left = object.x() + object.x0() - margin;
+    double right = object.x() + object.x1() + margin;
+    double top = object.y() + object.y0() - margin;
+    double bottom = object.y() + object.y1() + margin;
+    double firstLeft = static_cast<double>(range.firstColumn) * cellSize;
+    double lastLeft = static_cast<double>(range.lastColumn) * cellSize;
+    double firstTop = static_cast<double>(range.firstRow) * cellSize;
+    double lastTop = static_cast<double>(range.lastRow) * cellSize;
+    return left >= firstLeft && left < firstLeft + cellSize && right >= lastLeft &&
+           right < lastLeft + cellSize && top >= firstTop && top < firstTop + cellSize &&
+           bottom >= lastTop && bottom < lastTop + cellSize && left <= right && top <= bottom &&
+           std::fabs(firstLeft) < near && std::fabs(lastLeft) < near &&
+           std::fabs(firstTop) < near && std::fabs(lastTop) < near;
 }
 
 void BroadPhase::remove(BaseObject& object)
@@ -139,6 +177,14 @@ std::vector<int32_t>* BroadPhase::bucket(int64_t row, int64_t column, bool make)
         return &outside_[{row, column}];
     auto found = outside_.find({row, column});
     return found == outside_.end() ? nullptr : &found->second;
+}
+
+void BroadPhase::touch(int64_t row, int64_t column)
+{
+    // Cells beyond the grid are never remembered by a walk.
+    if (row >= gridTop_ && row < gridTop_ + gridRows_ && column >= gridLeft_ &&
+        column < gridLeft_ + gridColumns_)
+        ++versions_[static_cast<size_t>((row - gridTop_) * gridColumns_ + column - gridLeft_)];
 }
 
 namespace {
@@ -169,11 +215,14 @@ void BroadPhase::insert(int32_t key, const CellRange& range)
 {
     if (range.anywhere) {
         insertSorted(anywhere_, key);
+        ++anywhereVersion_;
         return;
     }
     for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
-        for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column)
+        for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column) {
             insertSorted(*bucket(row, column, true), key);
+            touch(row, column);
+        }
     }
 }
 
@@ -181,12 +230,14 @@ void BroadPhase::erase(int32_t key, const CellRange& range)
 {
     if (range.anywhere) {
         eraseSorted(anywhere_, key);
+        ++anywhereVersion_;
         return;
     }
     for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
         for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column) {
             if (std::vector<int32_t>* keys = bucket(row, column, false))
                 eraseSorted(*keys, key);
+            touch(row, column);
         }
     }
 }
@@ -195,6 +246,7 @@ void BroadPhase::startCandidates(const BaseObject& prober, const BaseObject* ski
 {
     skipped_ = skipped;
     lists_.clear();
+    walkNext_ = walkEnd_ = nullptr;
     nextEntry_ = entries_.size();
     CellRange range = rangeOf(prober);
     if (range.anywhere) {
@@ -202,12 +254,31 @@ void BroadPhase::startCandidates(const BaseObject& prober, const BaseObject* ski
         nextEntry_ = 0;
         return;
     }
-    // The sorted key lists of the covered cells and of the boxes that are
-    // anywhere; nextCandidate merges them as far as the caller reads.
-    if (!anywhere_.empty())
-        lists_.push_back({anywhere_.data(), anywhere_.data() + anywhere_.size()});
     bool onGrid = range.firstRow >= gridTop_ && range.lastRow < gridTop_ + gridRows_ &&
                   range.firstColumn >= gridLeft_ && range.lastColumn < gridLeft_ + gridColumns_;
+    int32_t key = prober.playKey();
+    Entry* own = nullptr;
+    uint64_t versions = anywhereVersion_;
+    if (onGrid && key >= 0 && static_cast<size_t>(key) < entries_.size() &&
+        entries_[static_cast<size_t>(key)].object == &prober) {
+        // An object in play: its remembered walk, while it is still the same.
+        own = &entries_[static_cast<size_t>(key)];
+        for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
+            const uint64_t* line =
+                versions_.data() + (row - gridTop_) * gridColumns_ - gridLeft_;
+            for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column)
+                versions += line[column];
+        }
+        if (own->walkKnown && own->walkVersions == versions && sameCells(own->walkCells, range)) {
+            walkNext_ = own->walkObjects.data();
+            walkEnd_ = walkNext_ + own->walkObjects.size();
+            return;
+        }
+    }
+    // The sorted key lists of the covered cells and of the boxes that are
+    // anywhere.
+    if (!anywhere_.empty())
+        lists_.push_back({anywhere_.data(), anywhere_.data() + anywhere_.size()});
     for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
         for (int64_t column = range.firstColumn; column <= range.lastColumn; ++column) {
             const std::vector<int32_t>* keys =
@@ -218,6 +289,47 @@ void BroadPhase::startCandidates(const BaseObject& prober, const BaseObject* ski
                 lists_.push_back({keys->data(), keys->data() + keys->size()});
         }
     }
+    if (own == nullptr)
+        return;
+    // Remembered whole, for the walks to come.
+    own->walkObjects.clear();
+    int32_t next;
+    while (mergeNext(next))
+        own->walkObjects.push_back(entries_[static_cast<size_t>(next)].object);
+    own->walkCells = range;
+    own->walkVersions = versions;
+    own->walkKnown = true;
+    walkNext_ = own->walkObjects.data();
+    walkEnd_ = walkNext_ + own->walkObjects.size();
+}
+
+bool BroadPhase::mergeNext(int32_t& key)
+{
+    size_t count = lists_.size();
+    if (count == 0)
+        return false;
+    KeyRun* runs = lists_.data();
+    if (count == 1) {
+        // One cell: its keys in order, nothing to merge.
+        key = *runs[0].first;
+        if (++runs[0].first == runs[0].second)
+            lists_.clear();
+        return true;
+    }
+    int32_t least = *runs[0].first;
+    for (size_t list = 1; list < count; ++list)
+        least = std::min(least, *runs[list].first);
+    // Every list that holds the key moves past it (a box in several cells comes
+    // out once); emptied lists go.
+    for (size_t list = 0; list < count;) {
+        if (*runs[list].first == least && ++runs[list].first == runs[list].second)
+            runs[list] = runs[--count];
+        else
+            ++list;
+    }
+    lists_.resize(count);
+    key = least;
+    return true;
 }
 
 BaseObject* BroadPhase::nextCandidate()
@@ -227,21 +339,14 @@ BaseObject* BroadPhase::nextCandidate()
         if (entry.present && entry.object != skipped_)
             return entry.object;
     }
-    while (!lists_.empty()) {
-        int32_t least = *lists_[0].first;
-        for (size_t list = 1; list < lists_.size(); ++list)
-            least = std::min(least, *lists_[list].first);
-        // Every list that holds the key moves past it (a box in several cells
-        // comes out once); emptied lists go.
-        for (size_t list = 0; list < lists_.size();) {
-            if (*lists_[list].first == least && ++lists_[list].first == lists_[list].second) {
-                lists_[list] = lists_.back();
-                lists_.pop_back();
-            } else {
-                ++list;
-            }
-        }
-        BaseObject* object = entries_[static_cast<size_t>(least)].object;
+    while (walkNext_ != walkEnd_) {
+        BaseObject* object = *walkNext_++;
+        if (object != skipped_)
+            return object;
+    }
+    int32_t key;
+    while (mergeNext(key)) {
+        BaseObject* object = entries_[static_cast<size_t>(key)].object;
         if (object != skipped_)
             return object;
     }

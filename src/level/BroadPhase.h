@@ -22,7 +22,8 @@ public:
     static constexpr int64_t maximumGridCells = 1 << 16;
 
     // Starts over with the objects in play, in their order; each object's place
-    // in that order is its key.
+    // in that order is its key. When they are the objects in play already, in
+    // the same order, it only follows their boxes (and keeps what it learnt).
     void rebuild(const std::vector<BaseObject*>& active);
     // The object moved (or its box changed): its grid cells follow.
     void refresh(BaseObject& object);
@@ -30,8 +31,9 @@ public:
     void remove(BaseObject& object);
     // Starts a walk over the objects in play whose boxes may overlap the box of
     // prober (touching edges included), in active-list order, without skipped
-    // (may be null). The walk is lazy: a probe that stops at its first solid
-    // overlap never pays for the candidates after it.
+    // (may be null). An object in play remembers the candidates of its last
+    // walk and reuses them while it covers the same grid cells and none of
+    // them changed; other walks merge the cells' lists as far as the caller reads.
     void startCandidates(const BaseObject& prober, const BaseObject* skipped);
     // The walk's next object, or null at its end. Moving objects in the grid
     // during a walk ends it undefined.
@@ -50,29 +52,60 @@ private:
         BaseObject* object = nullptr;
         CellRange cells;
         bool present = false;
+        // The candidates of the object's last remembered walk, the cells it
+        // covered and the sum of their versions then.
+        std::vector<BaseObject*> walkObjects;
+        CellRange walkCells;
+        uint64_t walkVersions = 0;
+        bool walkKnown = false;
     };
 
+    // Boxes are widened by this much (world units) before they are placed, so
+    // that the rounding of the box test can never make an overlap the grid missed.
+    static constexpr double margin = 1.0;
+    // Beyond this the margin is below the rounding of a coordinate; such boxes
+    // and boxes drawn inside out are kept where every probe sees them.
+    static constexpr double placeable = 1.0e9;
+
     static CellRange rangeOf(const BaseObject& object);
+    // Whether rangeOf(object) would still give the range (a placed one);
+    // false when unsure.
+    static bool stillCovers(const CellRange& range, const BaseObject& object);
+    static bool sameCells(const CellRange& a, const CellRange& b);
+    // Whether the objects in play are the present entries, in key order.
+    bool holds(const std::vector<BaseObject*>& active) const;
     void insert(int32_t key, const CellRange& range);
     void erase(int32_t key, const CellRange& range);
     // The keys held by a grid cell, in ascending order; null when the cell holds
     // none and make is false.
     std::vector<int32_t>* bucket(int64_t row, int64_t column, bool make);
+    // The next key of the lists_ merge; false when they are used up.
+    bool mergeNext(int32_t& key);
+    // Counts a change of a cell's list.
+    void touch(int64_t row, int64_t column);
     using Cell = std::pair<int64_t, int64_t>;  // (row, column)
 
     std::vector<Entry> entries_;  // by key
     // Cells around where the objects were at the last rebuild, row by row; the
     // buckets keep their memory from frame to frame.
     std::vector<std::vector<int32_t>> grid_;
+    // Per grid cell, the changes of its list so far: the sum over the cells a
+    // walk covers changes whenever one of their lists does.
+    std::vector<uint64_t> versions_;
     int64_t gridTop_ = 0;
     int64_t gridLeft_ = 0;
     int64_t gridRows_ = 0;
     int64_t gridColumns_ = 0;
     std::map<Cell, std::vector<int32_t>> outside_;  // cells beyond grid_
     std::vector<int32_t> anywhere_;  // keys of boxes the grid cannot place, ascending
+    uint64_t anywhereVersion_ = 0;
     // The walk: entries from nextEntry_ on when the prober is anywhere,
     // otherwise the rest of each cell's key list, as (next, end).
     const BaseObject* skipped_ = nullptr;
     size_t nextEntry_ = 0;
-    std::vector<std::pair<const int32_t*, const int32_t*>> lists_;
+    // The rest of a remembered walk (empty when the walk merges lists_).
+    BaseObject* const* walkNext_ = nullptr;
+    BaseObject* const* walkEnd_ = nullptr;
+    using KeyRun = std::pair<const int32_t*, const int32_t*>;
+    std::vector<KeyRun> lists_;
 };
