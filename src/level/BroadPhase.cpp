@@ -38,6 +38,14 @@ BroadPhase::CellRange BroadPhase::rangeOf(const BaseObject& object)
     range.lastColumn = cellOf(right);
     range.firstRow = cellOf(top);
     range.lastRow = cellOf(bottom);
+    range.firstLeft = static_cast<double>(range.firstColumn) * cellSize;
+    range.lastLeft = static_cast<double>(range.lastColumn) * cellSize;
+    range.firstTop = static_cast<double>(range.firstRow) * cellSize;
+    range.lastTop = static_cast<double>(range.lastRow) * cellSize;
+    // Far out, where the placeable limit comes near, rangeOf decides.
+    constexpr double near = placeable - 2 * cellSize;
+    range.tracked = std::fabs(range.firstLeft) < near && std::fabs(range.lastLeft) < near &&
+                    std::fabs(range.firstTop) < near && std::fabs(range.lastTop) < near;
     return range;
 }
 
@@ -119,7 +127,7 @@ void BroadPhase::refresh(BaseObject& object)
         return;
     Entry& entry = entries_[static_cast<size_t>(key)];
     CellRange& old = entry.cells;
-    if (!old.anywhere && stillCovers(old, object))
+    if (stillCovers(old, object))
         return;
     CellRange range = rangeOf(object);
     if (sameCells(range, old))
@@ -139,22 +147,16 @@ bool BroadPhase::stillCovers(const CellRange& range, const BaseObject& object)
 {
     // Most objects move by a fraction of a cell per sub-step. The edges are in
     // the cells they were in exactly when rangeOf would give the same cells
-    // (cell edges are exact multiples of the cell size); far out, where the
-    // placeable limit comes near, rangeOf decides.
-    constexpr double near = placeable - 2 * cellSize;
+    // (cell edges are exact multiples of the cell size).
     double left = object.x() + object.x0() - margin;
     double right = object.x() + object.x1() + margin;
     double top = object.y() + object.y0() - margin;
     double bottom = object.y() + object.y1() + margin;
-    double firstLeft = static_cast<double>(range.firstColumn) * cellSize;
-    double lastLeft = static_cast<double>(range.lastColumn) * cellSize;
-    double firstTop = static_cast<double>(range.firstRow) * cellSize;
-    double lastTop = static_cast<double>(range.lastRow) * cellSize;
-    return left >= firstLeft && left < firstLeft + cellSize && right >= lastLeft &&
-           right < lastLeft + cellSize && top >= firstTop && top < firstTop + cellSize &&
-           bottom >= lastTop && bottom < lastTop + cellSize && left <= right && top <= bottom &&
-           std::fabs(firstLeft) < near && std::fabs(lastLeft) < near &&
-           std::fabs(firstTop) < near && std::fabs(lastTop) < near;
+    return range.tracked && left >= range.firstLeft && left < range.firstLeft + cellSize &&
+           right >= range.lastLeft && right < range.lastLeft + cellSize &&
+           top >= range.firstTop && top < range.firstTop + cellSize &&
+           bottom >= range.lastTop && bottom < range.lastTop + cellSize && left <= right &&
+           top <= bottom;
 }
 
 void BroadPhase::remove(BaseObject& object)
@@ -248,7 +250,15 @@ void BroadPhase::startCandidates(const BaseObject& prober, const BaseObject* ski
     lists_.clear();
     walkNext_ = walkEnd_ = nullptr;
     nextEntry_ = entries_.size();
-    CellRange range = rangeOf(prober);
+    int32_t key = prober.playKey();
+    Entry* own = nullptr;
+    if (key >= 0 && static_cast<size_t>(key) < entries_.size() &&
+        entries_[static_cast<size_t>(key)].object == &prober)
+        own = &entries_[static_cast<size_t>(key)];
+    // Mostly the box covers the cells of the object's last walk still.
+    CellRange range = own != nullptr && own->walkKnown && stillCovers(own->walkCells, prober)
+                          ? own->walkCells
+                          : rangeOf(prober);
     if (range.anywhere) {
         // A box the grid cannot place may touch anything.
         nextEntry_ = 0;
@@ -256,13 +266,11 @@ void BroadPhase::startCandidates(const BaseObject& prober, const BaseObject* ski
     }
     bool onGrid = range.firstRow >= gridTop_ && range.lastRow < gridTop_ + gridRows_ &&
                   range.firstColumn >= gridLeft_ && range.lastColumn < gridLeft_ + gridColumns_;
-    int32_t key = prober.playKey();
-    Entry* own = nullptr;
     uint64_t versions = anywhereVersion_;
-    if (onGrid && key >= 0 && static_cast<size_t>(key) < entries_.size() &&
-        entries_[static_cast<size_t>(key)].object == &prober) {
+    if (!onGrid)
+        own = nullptr;
+    if (own != nullptr) {
         // An object in play: its remembered walk, while it is still the same.
-        own = &entries_[static_cast<size_t>(key)];
         for (int64_t row = range.firstRow; row <= range.lastRow; ++row) {
             const uint64_t* line =
                 versions_.data() + (row - gridTop_) * gridColumns_ - gridLeft_;
@@ -332,17 +340,12 @@ bool BroadPhase::mergeNext(int32_t& key)
     return true;
 }
 
-BaseObject* BroadPhase::nextCandidate()
+BaseObject* BroadPhase::nextMerged()
 {
     while (nextEntry_ < entries_.size()) {
         const Entry& entry = entries_[nextEntry_++];
         if (entry.present && entry.object != skipped_)
             return entry.object;
-    }
-    while (walkNext_ != walkEnd_) {
-        BaseObject* object = *walkNext_++;
-        if (object != skipped_)
-            return object;
     }
     int32_t key;
     while (mergeNext(key)) {

@@ -37,7 +37,16 @@ public:
     void startCandidates(const BaseObject& prober, const BaseObject* skipped);
     // The walk's next object, or null at its end. Moving objects in the grid
     // during a walk ends it undefined.
-    BaseObject* nextCandidate();
+    BaseObject* nextCandidate()
+    {
+        // The remembered walks, most of all, inline.
+        while (walkNext_ != walkEnd_) {
+            BaseObject* object = *walkNext_++;
+            if (object != skipped_)
+                return object;
+        }
+        return nextMerged();
+    }
 
 private:
     // Grid cells covered by a box, inclusive; anywhere = not on the grid.
@@ -47,6 +56,13 @@ private:
         int64_t lastColumn = -1;
         int64_t lastRow = -1;
         bool anywhere = false;
+        // Placed well inside the placeable range; then the cells' left and top
+        // edges (world units) follow, for stillCovers.
+        bool tracked = false;
+        double firstLeft = 0.0;
+        double lastLeft = 0.0;
+        double firstTop = 0.0;
+        double lastTop = 0.0;
     };
     struct Entry {
         BaseObject* object = nullptr;
@@ -68,8 +84,7 @@ private:
     static constexpr double placeable = 1.0e9;
 
     static CellRange rangeOf(const BaseObject& object);
-    // Whether rangeOf(object) would still give the range (a placed one);
-    // false when unsure.
+    // Whether rangeOf(object) would give the same cells; false when unsure.
     static bool stillCovers(const CellRange& range, const BaseObject& object);
     static bool sameCells(const CellRange& a, const CellRange& b);
     // Whether the objects in play are the present entries, in key order.
@@ -79,6 +94,8 @@ private:
     // The keys held by a grid cell, in ascending order; null when the cell holds
     // none and make is false.
     std::vector<int32_t>* bucket(int64_t row, int64_t column, bool make);
+    // nextCandidate beyond a remembered walk.
+    BaseObject* nextMerged();
     // The next key of the lists_ merge; false when they are used up.
     bool mergeNext(int32_t& key);
     // Counts a change of a cell's list.

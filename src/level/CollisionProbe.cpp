@@ -20,6 +20,9 @@ constexpr double smallestShift = 0.0001;
 int64_t cellCoordinate(double value)
 {
     constexpr double limit = 4.0e15;
+    // Within the limit the conversion truncates toward zero by itself.
+    if (std::fabs(value) <= limit)
+        return static_cast<int64_t>(value);
     return static_cast<int64_t>(std::clamp(wholePart(value), -limit, limit));
 }
 
