@@ -474,11 +474,18 @@ void Level::readRoute(BaseObject& object)
     if (mover == nullptr || !reader_.enter())
         return;
     if (reader_.find("route") && reader_.enter()) {
+        // Big levels carry thousands of routes: one allocation and one write
+        // of the "Added route coord" lines per route, not per point. Nothing
+        // else is written between the points, so the lines keep their order.
+        mover->reserveRoute(reader_.count("point"));
+        size_t added = 0;
         while (reader_.find("point")) {
-            mover->addRoutePoint(decimalAttribute(reader_, "speed"),
-                                 decimalAttribute(reader_, "direction"),
-                                 integerAttribute(reader_, "ticks"));
+            mover->appendRoutePoint(decimalAttribute(reader_, "speed"),
+                                    decimalAttribute(reader_, "direction"),
+                                    integerAttribute(reader_, "ticks"));
+            ++added;
         }
+        MovingObject::reportRoutePoints(added);
         reader_.leave();
     }
     reader_.leave();

@@ -27,6 +27,8 @@ public:
     bool openText(const std::string& text, const std::string& rootName);
     bool find(const std::string& name);
     void rewind();
+    // How many elements of that name the current depth holds; the cursor stays.
+    size_t count(const std::string& name) const;
     // The element's text, trimmed of white space; none when it has no text.
     std::optional<std::string> text() const;
     // The attribute's value as written; none when the attribute is absent.
