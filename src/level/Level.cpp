@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -54,11 +55,13 @@ int32_t integerAttribute(const XmlReader& reader, const char* name)
     return value ? parseInteger(*value) : 0;
 }
 
-// The classes whose level objects read a route.
-bool followsRoute(const std::string& classWord)
+// The classes whose level objects read a route. Compared as views, which look
+// at the lengths first: every level object asks.
+bool followsRoute(std::string_view classWord)
 {
-    return classWord == "MovingGroundObject" || classWord == "MovingFlyingObject" ||
-           classWord == "EnemyGroundObject";
+    return classWord == std::string_view("MovingGroundObject") ||
+           classWord == std::string_view("MovingFlyingObject") ||
+           classWord == std::string_view("EnemyGroundObject");
 }
 
 }  // namespace
@@ -461,9 +464,9 @@ bool Level::readObject(std::vector<BaseObject*>& throwers)
     if (followsRoute(classWord))
         readRoute(*created);
     BaseObject& object = place(std::move(created), source, x, y, vx, vy);
-    if (classWord == "Player")
+    if (std::string_view(classWord) == std::string_view("Player"))
         player_ = dynamic_cast<PlayerObject*>(&object);
-    else if (classWord == "ThrowerObject")
+    else if (std::string_view(classWord) == std::string_view("ThrowerObject"))
         throwers.push_back(&object);
     return true;
 }

@@ -33,9 +33,9 @@ bool sameName(const xmlChar* stored, const char* wanted)
     return *name == *wanted;
 }
 
-bool hasName(const xmlNode* node, const std::string& name)
+bool hasName(const xmlNode* node, const char* name)
 {
-    return isElement(node) && node->name && sameName(node->name, name.c_str());
+    return isElement(node) && node->name && sameName(node->name, name);
 }
 
 // libxml2's own reports; the reader writes its one line for every failure.
@@ -204,7 +204,7 @@ bool XmlReader::parse(const std::string& rootName,
         xmlFreeDoc(document);
         return false;
     }
-    if (!hasName(root, rootName)) {
+    if (!hasName(root, rootName.c_str())) {
         std::fprintf(stderr, "Sorry, this is not a valid %s file\n", rootName.c_str());
         xmlFreeDoc(document);
         return false;
@@ -215,9 +215,9 @@ bool XmlReader::parse(const std::string& rootName,
     return true;
 }
 
-bool XmlReader::find(const std::string& name)
+bool XmlReader::find(const char* name)
 {
-    if (!document_) {
+    if (!document_ || !name) {
         return false;
     }
     xmlNodePtr start = (visited_ && hasName(current_, name)) ? current_->next : first_;
@@ -231,7 +231,7 @@ bool XmlReader::find(const std::string& name)
     return false;
 }
 
-size_t XmlReader::count(const std::string& name) const
+size_t XmlReader::count(const char* name) const
 {
     size_t found = 0;
     for (const xmlNode* node = first_; node; node = node->next) {
