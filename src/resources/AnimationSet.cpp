@@ -110,12 +110,18 @@ void AnimationSet::advance()
     if (frameIndex_ >= frames.size()) {
         frameIndex_ = 0;
     }
-    int32_t& remaining = currentTicks()[frameIndex_];
-    if (remaining <= 1) {
-        remaining = frames[frameIndex_].repeat;
+    if (frames[frameIndex_].repeat <= 1) {
+        // Such a frame's ticks left always equal its repeat: it stays for one
+        // tick and needs no counter (most frames are like that).
         ++frameIndex_;
     } else {
-        --remaining;
+        int32_t& remaining = currentTicks()[frameIndex_];
+        if (remaining <= 1) {
+            remaining = frames[frameIndex_].repeat;
+            ++frameIndex_;
+        } else {
+            --remaining;
+        }
     }
     if (frameIndex_ >= frames.size()) {
         frameIndex_ = 0;
