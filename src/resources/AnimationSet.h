@@ -59,13 +59,14 @@ private:
     // The animations, ready to be changed: copied first when another set
     // shares them. The current animation stays current.
     Animations& editable();
-    // The ticks left on the frames of the current animation, made when it first
-    // advances (until then every frame has its full repeat).
+    // The ticks left on the frames of the current animation, made when one of
+    // its frames longer than a tick first advances (until then every frame has
+    // its full repeat).
     std::vector<int32_t>& currentTicks();
 
     std::shared_ptr<Animations> animations_;  // none while the set is empty
     // Ticks left per frame, by animation name, for the animations that have
-    // advanced; each list is as long as its animation.
+    // counted down a frame; each list is as long as its animation.
     std::map<std::string, std::vector<int32_t>> ticksLeft_;
     const Animation* current_ = nullptr;         // in *animations_
     std::vector<int32_t>* currentTicks_ = nullptr;  // in ticksLeft_; none until looked up
