@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -54,11 +55,13 @@ int32_t integerAttribute(const XmlReader& reader, const char* name)
     return value ? parseInteger(*value) : 0;
 }
 
-// The classes whose level objects read a route.
-bool followsRoute(const std::string& classWord)
+// The classes whose level objects read a route. Compared as views, which look
+// at the lengths first: every level object asks.
+bool followsRoute(std::string_view classWord)
 {
-    return classWord == "MovingGroundObject" || classWord == "MovingFlyingObject" ||
-           classWord == "EnemyGroundObject";
+    return classWord == std::string_view("MovingGroundObject") ||
+           classWord == std::string_view("MovingFlyingObject") ||
+           classWord == std::string_view("EnemyGroundObject");
 }
 
 }  // namespace
@@ -461,9 +464,9 @@ bool Level::readObject(std::vector<BaseObject*>& throwers)
     if (followsRoute(classWord))
         readRoute(*created);
     BaseObject& object = place(std::move(created), source, x, y, vx, vy);
-    if (classWord == "Player")
+    if (std::string_view(classWord) == std::string_view("Player"))
         player_ = dynamic_cast<PlayerObject*>(&object);
-    else if (classWord == "ThrowerObject")
+    else if (std::string_view(classWord) == std::string_view("ThrowerObject"))
         throwers.push_back(&object);
     return true;
 }
@@ -474,11 +477,18 @@ void Level::readRoute(BaseObject& object)
     if (mover == nullptr || !reader_.enter())
         return;
     if (reader_.find("route") && reader_.enter()) {
+        // Big levels carry thousands of routes: one allocation and one write
+        // of the "Added route coord" lines per route, not per point. Nothing
+        // else is written between the points, so the lines keep their order.
+        mover->reserveRoute(reader_.count("point"));
+        size_t added = 0;
         while (reader_.find("point")) {
-            mover->addRoutePoint(decimalAttribute(reader_, "speed"),
-                                 decimalAttribute(reader_, "direction"),
-                                 integerAttribute(reader_, "ticks"));
+            mover->appendRoutePoint(decimalAttribute(reader_, "speed"),
+                                    decimalAttribute(reader_, "direction"),
+                                    integerAttribute(reader_, "ticks"));
+            ++added;
         }
+        MovingObject::reportRoutePoints(added);
         reader_.leave();
     }
     reader_.leave();

@@ -4,8 +4,10 @@
 #include "resources/TextNumbers.h"
 #include "resources/XmlReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr double radiansPerDegree = 0.017453292519943295;
@@ -14,12 +16,39 @@ constexpr double degreesPerRadian = 57.29577951308232;
 
 void MovingObject::addRoutePoint(double speed, double degrees, int32_t ticks)
 {
+    appendRoutePoint(speed, degrees, ticks);
+    reportRoutePoints(1);
+}
+
+void MovingObject::reserveRoute(size_t points)
+{
+    route_.reserve(route_.size() + points);
+}
+
+void MovingObject::appendRoutePoint(double speed, double degrees, int32_t ticks)
+{
     RoutePoint point;
     point.ticks = ticks;
     point.speed = speed;
     point.direction = degrees * radiansPerDegree;
     route_.push_back(point);
-    fputs("Added route coord\n", stderr);
+}
+
+void MovingObject::reportRoutePoints(size_t count)
+{
+    // stderr is unbuffered: every write is a system call, so the lines go out
+    // a batch at a time rather than one by one.
+    static const char line[] = "Added route coord\n";
+    constexpr size_t lineLength = sizeof line - 1;
+    constexpr size_t batchLines = 64;
+    char batch[batchLines * lineLength];
+    while (count > 0) {
+        size_t lines = std::min(count, batchLines);
+        for (size_t i = 0; i < lines; ++i)
+            std::memcpy(batch + i * lineLength, line, lineLength);
+        fwrite(batch, 1, lines * lineLength, stderr);
+        count -= lines;
+    }
 }
 
 void MovingObject::update()

@@ -2,6 +2,7 @@
 
 #include "objects/BaseObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +17,14 @@ struct RoutePoint {
 // subclasses are made.
 class MovingObject : public BaseObject {
 public:
-    // Appends a point; the direction is given in degrees.
+    // Appends a point and writes "Added route coord"; the direction is given in degrees.
     void addRoutePoint(double speed, double degrees, int32_t ticks);
+    // For a reader that adds a whole route at once: room for that many more
+    // points, the points without their lines, then the lines of all of them in
+    // one write. The bytes on stderr are those of addRoutePoint for each point.
+    void reserveRoute(size_t points);
+    void appendRoutePoint(double speed, double degrees, int32_t ticks);
+    static void reportRoutePoints(size_t count);
     // Once per frame: the route sets the velocity when a point is due.
     void update() override;
     // Once per sub-step: answers the solid contacts, then moves a tenth of the

@@ -13,10 +13,14 @@
 #include "objects/RuneObject.h"
 #include "objects/ThrowerObject.h"
 
+#include <string_view>
+
 namespace {
 
 struct ClassEntry {
-    const char* word;
+    // A view, so that a comparison first looks at the lengths: every object a
+    // level places is looked up here.
+    std::string_view word;
     std::unique_ptr<BaseObject> (*make)();
     bool globalTemplate;
     bool levelTemplate;

@@ -6,13 +6,41 @@
 
 #include <cstdio>
 
+AnimationSet::Animations& AnimationSet::editable()
+{
+    if (!animations_) {
+        animations_ = std::make_shared<Animations>();
+    } else if (animations_.use_count() > 1) {
+        auto own = std::make_shared<Animations>(*animations_);
+        if (current_)
+            current_ = &*own->find(current_->first);
+        animations_ = std::move(own);
+    }
+    return *animations_;
+}
+
+std::vector<int32_t>& AnimationSet::currentTicks()
+{
+    if (!currentTicks_) {
+        auto [place, made] = ticksLeft_.try_emplace(current_->first);
+        if (made) {
+            place->second.reserve(current_->second.size());
+            for (const AnimationFrame& frame : current_->second)
+                place->second.push_back(frame.repeat);
+        }
+        currentTicks_ = &place->second;
+    }
+    return *currentTicks_;
+}
+
 void AnimationSet::addAnimation(const std::string& name)
 {
-    // Emptied in place: the current animation, if it is this one, is a pointer
-    // to the map's list and must stay valid.
-    Frames& frames = byName_[name];
+    // Emptied in place: the current animation, if it is this one, stays current.
+    Frames& frames = editable()[name];
     frames.clear();
-    if (currentAnimation_ == &frames) {
+    ticksLeft_.erase(name);
+    currentTicks_ = nullptr;
+    if (current_ && current_->first == name) {
         frameIndex_ = 0;
     }
 }
@@ -20,8 +48,7 @@ void AnimationSet::addAnimation(const std::string& name)
 bool AnimationSet::addFrame(const std::string& animation, const std::string& imageName,
                             int32_t repeat)
 {
-    auto found = byName_.find(animation);
-    if (found == byName_.end()) {
+    if (!animations_ || animations_->count(animation) == 0) {
         std::fprintf(stderr, "Warning: animation %s not found\n", animation.c_str());
         return false;
     }
@@ -33,58 +60,70 @@ bool AnimationSet::addFrame(const std::string& animation, const std::string& ima
     frame.image = image;
     frame.repeat = repeat;
     frame.remaining = repeat;
-    found->second.push_back(frame);
+    editable().find(animation)->second.push_back(frame);
+    auto ticks = ticksLeft_.find(animation);
+    if (ticks != ticksLeft_.end()) {
+        ticks->second.push_back(repeat);
+    }
     return true;
 }
 
 void AnimationSet::select(const std::string& name)
 {
-    auto found = byName_.find(name);
-    if (found == byName_.end()) {
+    auto found = animations_ ? animations_->find(name) : Animations::iterator();
+    if (!animations_ || found == animations_->end()) {
         std::fprintf(stderr, "Warning: animation %s not found\n", name.c_str());
         return;
     }
-    if (currentAnimation_ == &found->second) {
+    if (current_ == &*found) {
         return;
     }
     // The frames keep their remaining ticks from when this animation was left.
-    currentAnimation_ = &found->second;
+    current_ = &*found;
+    currentTicks_ = nullptr;
     frameIndex_ = 0;
 }
 
 SDL_Surface* AnimationSet::currentImage() const
 {
-    if (!currentAnimation_ || frameIndex_ >= currentAnimation_->size()) {
+    if (!current_ || frameIndex_ >= current_->second.size()) {
         return nullptr;
     }
-    return (*currentAnimation_)[frameIndex_].image;
+    return current_->second[frameIndex_].image;
 }
 
 SDL_Surface* const* AnimationSet::currentImageSlot() const
 {
     static SDL_Surface* const noImage = nullptr;
-    if (!currentAnimation_ || frameIndex_ >= currentAnimation_->size()) {
+    if (!current_ || frameIndex_ >= current_->second.size()) {
         return &noImage;
     }
-    return &(*currentAnimation_)[frameIndex_].image;
+    return &current_->second[frameIndex_].image;
 }
 
 void AnimationSet::advance()
 {
-    if (!currentAnimation_ || currentAnimation_->empty()) {
+    if (!current_ || current_->second.empty()) {
         return;
     }
-    if (frameIndex_ >= currentAnimation_->size()) {
+    const Frames& frames = current_->second;
+    if (frameIndex_ >= frames.size()) {
         frameIndex_ = 0;
     }
-    AnimationFrame& frame = (*currentAnimation_)[frameIndex_];
-    if (frame.remaining <= 1) {
+    if (frames[frameIndex_].repeat <= 1) {
+        // Such a frame's ticks left always equal its repeat: it stays for one
+        // tick and needs no counter (most frames are like that).
         ++frameIndex_;
-        frame.remaining = frame.repeat;
     } else {
-        --frame.remaining;
+        int32_t& remaining = currentTicks()[frameIndex_];
+        if (remaining <= 1) {
+            remaining = frames[frameIndex_].repeat;
+            ++frameIndex_;
+        } else {
+            --remaining;
+        }
     }
-    if (frameIndex_ >= currentAnimation_->size()) {
+    if (frameIndex_ >= frames.size()) {
         frameIndex_ = 0;
     }
 }
@@ -92,8 +131,11 @@ void AnimationSet::advance()
 std::vector<std::string> AnimationSet::names() const
 {
     std::vector<std::string> result;
-    result.reserve(byName_.size());
-    for (const auto& entry : byName_) {
+    if (!animations_) {
+        return result;
+    }
+    result.reserve(animations_->size());
+    for (const auto& entry : *animations_) {
         result.push_back(entry.first);
     }
     return result;
@@ -102,45 +144,60 @@ std::vector<std::string> AnimationSet::names() const
 std::vector<AnimationFrame> AnimationSet::framesOf(const std::string& name) const
 {
     std::vector<AnimationFrame> result;
-    auto found = byName_.find(name);
-    if (found == byName_.end()) {
+    auto found = animations_ ? animations_->find(name) : Animations::const_iterator();
+    if (!animations_ || found == animations_->end()) {
         return result;
     }
-    return found->second;
+    result = found->second;
+    auto ticks = ticksLeft_.find(name);
+    if (ticks != ticksLeft_.end()) {
+        for (size_t i = 0; i < result.size(); ++i) {
+            result[i].remaining = ticks->second[i];
+        }
+    }
+    return result;
 }
 
 void AnimationSet::copyFrom(const AnimationSet& other)
 {
-    for (const auto& [name, otherFrames] : other.byName_) {
-        // Built aside first, so copying a set onto itself reads intact frames.
-        Frames copy;
-        copy.reserve(otherFrames.size());
-        for (const AnimationFrame& frame : otherFrames) {
-            AnimationFrame fresh;
-            fresh.image = frame.image;
-            fresh.repeat = frame.repeat;
-            fresh.remaining = frame.repeat;
-            copy.push_back(fresh);
-        }
-        // Replaced in place, so a current animation of this name stays valid.
-        // The names come in order, so a set being filled takes them at its end.
-        auto place = byName_.end();
-        if (!byName_.empty() && !(byName_.rbegin()->first < name))
-            place = byName_.lower_bound(name);
-        if (place == byName_.end() || place->first != name)
-            place = byName_.emplace_hint(place, name, Frames());
-        Frames& frames = place->second;
-        frames = std::move(copy);
-        if (currentAnimation_ == &frames && frameIndex_ >= frames.size()) {
+    if (!other.animations_ || other.animations_->empty()) {
+        return;
+    }
+    // Every animation is replaced by a fresh copy of the same frames: only the
+    // ticks start again.
+    if (&other == this) {
+        ticksLeft_.clear();
+        currentTicks_ = nullptr;
+        return;
+    }
+    // The usual case, an object made from its template: share the frames.
+    if (!animations_ || animations_->empty()) {
+        animations_ = other.animations_;
+        current_ = nullptr;
+        currentTicks_ = nullptr;
+        ticksLeft_.clear();
+        return;
+    }
+    Animations& animations = editable();
+    for (const auto& [name, otherFrames] : *other.animations_) {
+        // Replaced in place, so a current animation of this name stays current.
+        Frames& frames = animations[name];
+        frames = otherFrames;
+        ticksLeft_.erase(name);
+        if (current_ && current_->first == name && frameIndex_ >= frames.size()) {
             frameIndex_ = 0;
         }
     }
+    currentTicks_ = nullptr;
 }
 
 std::string AnimationSet::toXml() const
 {
     std::string xml;
-    for (const auto& [name, frames] : byName_) {
+    if (!animations_) {
+        return xml;
+    }
+    for (const auto& [name, frames] : *animations_) {
         AttributeList animationAttributes{{"name", name}};
         xml += xmlTag("animation", &animationAttributes, TagKind::Open, true);
         for (const auto& frame : frames) {
@@ -160,10 +217,5 @@ std::string AnimationSet::toXml() const
 
 std::string AnimationSet::currentName() const
 {
-    for (const auto& entry : byName_) {
-        if (&entry.second == currentAnimation_) {
-            return entry.first;
-        }
-    }
-    return std::string();
+    return current_ ? current_->first : std::string();
 }

@@ -16,10 +16,13 @@ struct AnimationFrame {
 
 // Named animations of an object; one of them is current and advances one tick
 // per game frame. Animations always loop.
+//
+// The names, images and repeat counts are shared between a template and every
+// set copied from it, since a level copies its templates onto thousands of
+// objects; a set that changes them first takes a copy of its own. The ticks
+// left on each frame belong to the set alone.
 class AnimationSet {
 public:
-    // By value: copying a template's animations onto each placed object is
-    // then one allocation per animation, not one per frame.
     using Frames = std::vector<AnimationFrame>;
 
     AnimationSet() = default;
@@ -38,7 +41,8 @@ public:
     SDL_Surface* const* currentImageSlot() const;
     void advance();
     std::vector<std::string> names() const;
-    // Copies of the frames of an existing animation (empty when there is none).
+    // Copies of the frames of an existing animation (empty when there is none),
+    // with this set's ticks left.
     std::vector<AnimationFrame> framesOf(const std::string& name) const;
     void copyFrom(const AnimationSet& other);
     std::string toXml() const;
@@ -48,7 +52,23 @@ public:
     uint32_t frameIndex() const { return frameIndex_; }
 
 private:
-    std::map<std::string, Frames> byName_;
-    Frames* currentAnimation_ = nullptr;
+    // In the shared frames `remaining` always equals `repeat`.
+    using Animations = std::map<std::string, Frames>;
+    using Animation = Animations::value_type;
+
+    // The animations, ready to be changed: copied first when another set
+    // shares them. The current animation stays current.
+    Animations& editable();
+    // The ticks left on the frames of the current animation, made when one of
+    // its frames longer than a tick first advances (until then every frame has
+    // its full repeat).
+    std::vector<int32_t>& currentTicks();
+
+    std::shared_ptr<Animations> animations_;  // none while the set is empty
+    // Ticks left per frame, by animation name, for the animations that have
+    // counted down a frame; each list is as long as its animation.
+    std::map<std::string, std::vector<int32_t>> ticksLeft_;
+    const Animation* current_ = nullptr;         // in *animations_
+    std::vector<int32_t>* currentTicks_ = nullptr;  // in ticksLeft_; none until looked up
     uint32_t frameIndex_ = 0;
 };

@@ -37,44 +37,21 @@ constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// [sign] digits [. digits] without exponent whose digits, read as one whole
-// number, fit in a double's 53 bits, with at most 22 of them after the point:
-// that number and the power of ten are then exact, and one correctly rounded
-// division gives the correctly rounded value, the very double strtod gives.
-// False for anything else (left to strtod).
-bool exactDecimal(std::string_view number, double& value)
-{
-    size_t at = 0;
-    bool negative = false;
-    if (at < number.size() && (number[at] == '+' || number[at] == '-')) {
-        negative = number[at] == '-';
-        ++at;
+// The digits of a decimal read as one whole number, for as long as it fits in
+// a double's 53 bits.
+struct WholeDigits {
+    uint64_t value = 0;
+    bool exact = true;
+
+    void add(char digit)
+    {
+        if (!exact)
+            return;
+        value = value * 10 + static_cast<uint64_t>(digit - '0');
+        if (value > (uint64_t(1) << 53))
+            exact = false;
     }
-    const uint64_t largestExact = uint64_t(1) << 53;
-    uint64_t digits = 0;
-    size_t fractionDigits = 0;
-    bool inFraction = false;
-    for (; at < number.size(); ++at) {
-        char c = number[at];
-        if (c == '.' && !inFraction) {
-            inFraction = true;
-            continue;
-        }
-        if (!isDigit(c))
-            return false;
-        digits = digits * 10 + static_cast<uint64_t>(c - '0');
-        if (digits > largestExact)
-            return false;
-        if (inFraction)
-            ++fractionDigits;
-    }
-    if (fractionDigits >= sizeof exactPowersOfTen / sizeof exactPowersOfTen[0])
-        return false;
-    value = static_cast<double>(digits) / exactPowersOfTen[fractionDigits];
-    if (negative)
-        value = -value;
-    return true;
-}
+};
 
 }  // namespace
 
@@ -108,25 +85,39 @@ int32_t parseInteger(std::string_view text)
 double parseDecimal(std::string_view text)
 {
     // Find the longest prefix of the form [sign] digits [. digits] [e [sign] digits]
-    // ourselves, so that hex, "inf" and "nan" never count as numbers.
+    // ourselves, so that hex, "inf" and "nan" never count as numbers. Its digits
+    // are gathered on the way: without exponent, when they fit in 53 bits with at
+    // most 22 after the point, that number and the power of ten are exact, and
+    // one correctly rounded division gives the very double strtod gives. Levels
+    // hold tens of thousands of such numbers; anything else is left to strtod.
     size_t start = skipSpace(text, 0);
     size_t at = start;
+    bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
         ++at;
     }
-    size_t integerEnd = skipDigits(text, at);
-    bool hasDigits = integerEnd > at;
-    at = integerEnd;
+    WholeDigits digits;
+    size_t integerStart = at;
+    for (; at < text.size() && isDigit(text[at]); ++at)
+        digits.add(text[at]);
+    bool hasDigits = at > integerStart;
+    size_t fractionDigits = 0;
     if (at < text.size() && text[at] == '.') {
-        size_t fractionEnd = skipDigits(text, at + 1);
-        if (hasDigits || fractionEnd > at + 1) {
+        size_t fractionStart = at + 1;
+        size_t fractionEnd = skipDigits(text, fractionStart);
+        if (hasDigits || fractionEnd > fractionStart) {
             hasDigits = true;
+            for (size_t digit = fractionStart; digit < fractionEnd; ++digit)
+                digits.add(text[digit]);
+            fractionDigits = fractionEnd - fractionStart;
             at = fractionEnd;
         }
     }
     if (!hasDigits) {
         return 0.0;
     }
+    bool hasExponent = false;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         size_t exponent = at + 1;
         if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
@@ -135,14 +126,19 @@ double parseDecimal(std::string_view text)
         size_t exponentEnd = skipDigits(text, exponent);
         if (exponentEnd > exponent) {
             at = exponentEnd;
+            hasExponent = true;
         }
     }
-    // The prefix holds only characters strtod reads the same way in any locale
-    // except the decimal point; the game never changes the C locale.
-    std::string_view number = text.substr(start, at - start);
     double value = 0.0;
-    if (!exactDecimal(number, value)) {
-        std::string copy(number);
+    if (!hasExponent && digits.exact &&
+        fractionDigits < sizeof exactPowersOfTen / sizeof exactPowersOfTen[0]) {
+        value = static_cast<double>(digits.value) / exactPowersOfTen[fractionDigits];
+        if (negative)
+            value = -value;
+    } else {
+        // The prefix holds only characters strtod reads the same way in any
+        // locale except the decimal point; the game never changes the C locale.
+        std::string copy(text.substr(start, at - start));
         value = std::strtod(copy.c_str(), nullptr);
     }
     // An exponent too large for a double would give infinity; keep values finite.

@@ -21,10 +21,21 @@ bool isXmlSpace(char c)
 // entered (an entity reference's children lead into the document type).
 bool isElement(const xmlNode* node) { return node && node->type == XML_ELEMENT_NODE; }
 
-bool hasName(const xmlNode* node, const std::string& name)
+// A name compared in place: loaders ask for several attributes of every
+// element, and most names differ from the wanted one in their first byte.
+bool sameName(const xmlChar* stored, const char* wanted)
 {
-    return isElement(node) && node->name &&
-           std::strcmp(reinterpret_cast<const char*>(node->name), name.c_str()) == 0;
+    const char* name = reinterpret_cast<const char*>(stored);
+    while (*name != '\0' && *name == *wanted) {
+        ++name;
+        ++wanted;
+    }
+    return *name == *wanted;
+}
+
+bool hasName(const xmlNode* node, const char* name)
+{
+    return isElement(node) && node->name && sameName(node->name, name);
 }
 
 // libxml2's own reports; the reader writes its one line for every failure.
@@ -193,7 +204,7 @@ bool XmlReader::parse(const std::string& rootName,
         xmlFreeDoc(document);
         return false;
     }
-    if (!hasName(root, rootName)) {
+    if (!hasName(root, rootName.c_str())) {
         std::fprintf(stderr, "Sorry, this is not a valid %s file\n", rootName.c_str());
         xmlFreeDoc(document);
         return false;
@@ -204,9 +215,9 @@ bool XmlReader::parse(const std::string& rootName,
     return true;
 }
 
-bool XmlReader::find(const std::string& name)
+bool XmlReader::find(const char* name)
 {
-    if (!document_) {
+    if (!document_ || !name) {
         return false;
     }
     xmlNodePtr start = (visited_ && hasName(current_, name)) ? current_->next : first_;
@@ -218,6 +229,16 @@ bool XmlReader::find(const std::string& name)
         }
     }
     return false;
+}
+
+size_t XmlReader::count(const char* name) const
+{
+    size_t found = 0;
+    for (const xmlNode* node = first_; node; node = node->next) {
+        if (hasName(node, name))
+            ++found;
+    }
+    return found;
 }
 
 void XmlReader::rewind()
@@ -264,10 +285,11 @@ std::optional<std::string_view> XmlReader::attributeView(const char* name) const
     // its namespace) whose value is one piece of text. xmlGetProp finds and
     // copies the same; everything else (entity references in the value, defaults
     // from a document type) is left to it.
-    const xmlChar* wanted = reinterpret_cast<const xmlChar*>(name);
+    bool matched = false;
     for (const xmlAttr* property = current_->properties; property; property = property->next) {
-        if (!xmlStrEqual(property->name, wanted))
+        if (!property->name || !sameName(property->name, name))
             continue;
+        matched = true;
         const xmlNode* value = property->children;
         if (value == nullptr)
             return std::string_view();
@@ -277,7 +299,11 @@ std::optional<std::string_view> XmlReader::attributeView(const char* name) const
             return std::string_view(reinterpret_cast<const char*>(value->content));
         break;
     }
-    xmlChar* raw = xmlGetProp(current_, wanted);
+    // Without a document type no attribute has a default, so one not written is
+    // absent; asking xmlGetProp would walk the list again.
+    if (!matched && !document_->intSubset && !document_->extSubset)
+        return std::nullopt;
+    xmlChar* raw = xmlGetProp(current_, reinterpret_cast<const xmlChar*>(name));
     if (!raw) {
         return std::nullopt;
     }

@@ -25,8 +25,13 @@ public:
     bool open(const std::string& fileName, const std::string& rootName);
     // The same for a document held in memory, with the same messages.
     bool openText(const std::string& text, const std::string& rootName);
-    bool find(const std::string& name);
+    // Names as C strings: the loaders ask with literals, many thousand times a
+    // level, and need no string made for each call.
+    bool find(const char* name);
+    bool find(const std::string& name) { return find(name.c_str()); }
     void rewind();
+    // How many elements of that name the current depth holds; the cursor stays.
+    size_t count(const char* name) const;
     // The element's text, trimmed of white space; none when it has no text.
     std::optional<std::string> text() const;
     // The attribute's value as written; none when the attribute is absent.

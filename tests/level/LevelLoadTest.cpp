@@ -554,8 +554,11 @@ TEST_F(LevelLoadTest, RoutesAreReadForMovingClassesOnlyAndThrowersAimAtThePlayer
                    heroObject + "<levelobject type=\"enemy\"><route/></levelobject>");
     Level level;
     bool loaded = false;
-    load(level, "route.xml", loaded);
+    std::string messages = load(level, "route.xml", loaded);
     ASSERT_TRUE(loaded);
+    // One line per route point, written before the object is placed.
+    EXPECT_EQ(messages, head + "Added route coord\nAdded route coord\n" + placed + placed +
+                            placed + placed + placed);
     ASSERT_EQ(level.objects().size(), 5u);
     auto* enemy = dynamic_cast<MovingObject*>(level.objects()[0].get());
     ASSERT_NE(enemy, nullptr);

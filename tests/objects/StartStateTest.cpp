@@ -138,6 +138,33 @@ TEST(StartState, MovingObjectStartsItsRouteOver)
     EXPECT_EQ(object.route().size(), 2u);
 }
 
+TEST(MovingObject, ARouteReportedAtOnceWritesALinePerPoint)
+{
+    // Around the size of one write, where a batch could lose or repeat lines.
+    for (size_t count : {0, 1, 2, 63, 64, 65, 129}) {
+        SCOPED_TRACE(count);
+        MovingGroundObject object;
+        testing::internal::CaptureStderr();
+        object.reserveRoute(count);
+        for (size_t i = 0; i < count; ++i)
+            object.appendRoutePoint(1.0, 90.0, static_cast<int32_t>(i));
+        std::string quiet = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        MovingObject::reportRoutePoints(count);
+        std::string lines = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(quiet, "");
+        std::string expected;
+        for (size_t i = 0; i < count; ++i)
+            expected += "Added route coord\n";
+        EXPECT_EQ(lines, expected);
+        ASSERT_EQ(object.route().size(), count);
+        if (count > 0) {
+            EXPECT_EQ(object.route().back().ticks, static_cast<int32_t>(count - 1));
+            EXPECT_EQ(object.route().back().direction, 90.0 * 0.017453292519943295);
+        }
+    }
+}
+
 TEST(MovingObject, RoutePointsAreStoredInRadians)
 {
     MovingGroundObject object;

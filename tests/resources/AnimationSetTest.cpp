@@ -170,6 +170,47 @@ TEST_F(AnimationSetTest, CopiesCountTheirFramesIndependently)
     EXPECT_EQ(frames[1].image, b_);
 }
 
+TEST_F(AnimationSetTest, ChangesAfterACopyStayWithTheSetChanged)
+{
+    AnimationSet templateSet;
+    addAnimation(templateSet, "walk", {{"anim-a.png", 2}});
+    AnimationSet copy;
+    AnimationSet other;
+    copy.copyFrom(templateSet);
+    other.copyFrom(templateSet);
+    copy.select("walk");
+    copy.advance();
+    SDL_Surface* const* slot = copy.currentImageSlot();
+
+    // The template grows after the copies were made: they keep what they copied.
+    ASSERT_TRUE(templateSet.addFrame("walk", "anim-b.png", 1));
+    addAnimation(templateSet, "dying", {{"anim-c.png", 1}});
+    EXPECT_EQ(copy.names(), (std::vector<std::string>{"walk"}));
+    EXPECT_EQ(copy.framesOf("walk").size(), 1u);
+    EXPECT_EQ(*slot, a_);
+
+    // A copy that changes leaves the template and the other copy alone, and
+    // keeps its current animation and ticks.
+    ASSERT_TRUE(copy.addFrame("walk", "anim-c.png", 3));
+    addAnimation(copy, "jump", {{"anim-b.png", 1}});
+    EXPECT_EQ(copy.currentName(), "walk");
+    std::vector<AnimationFrame> walk = copy.framesOf("walk");
+    ASSERT_EQ(walk.size(), 2u);
+    EXPECT_EQ(walk[0].remaining, 1);
+    EXPECT_EQ(walk[1].image, c_);
+    EXPECT_EQ(walk[1].remaining, 3);
+    EXPECT_EQ(play(copy, 4), (std::vector<SDL_Surface*>{a_, c_, c_, c_, a_}));
+    EXPECT_EQ(templateSet.names(), (std::vector<std::string>{"dying", "walk"}));
+    EXPECT_EQ(templateSet.framesOf("walk")[1].image, b_);
+    EXPECT_EQ(other.framesOf("walk").size(), 1u);
+    EXPECT_EQ(other.names(), (std::vector<std::string>{"walk"}));
+
+    // Emptying an animation of a copy empties it there only.
+    other.addAnimation("walk");
+    EXPECT_TRUE(other.framesOf("walk").empty());
+    EXPECT_EQ(templateSet.framesOf("walk").size(), 2u);
+}
+
 TEST_F(AnimationSetTest, EmptyOrMissingAnimationHasNoImage)
 {
     AnimationSet set;

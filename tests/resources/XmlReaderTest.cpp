@@ -84,6 +84,24 @@ TEST_F(XmlReaderTest, CompactFileFindsTheFirstElementToo)
     EXPECT_EQ(reader_.text(), "a");
 }
 
+TEST_F(XmlReaderTest, CountGivesTheElementsOfANameAtTheDepthAndKeepsTheCursor)
+{
+    openDocument("<game><level>one</level><menu><level>inner</level></menu>"
+                 "<!-- level --><level>two</level></game>");
+    ASSERT_TRUE(reader_.find("level"));
+    // Only elements of the current depth count: not the nested one, not the comment.
+    EXPECT_EQ(reader_.count("level"), 2u);
+    EXPECT_EQ(reader_.count("menu"), 1u);
+    EXPECT_EQ(reader_.count("rune"), 0u);
+    // The cursor is still on the first level, so the next find goes on after it.
+    ASSERT_TRUE(reader_.find("level"));
+    EXPECT_EQ(reader_.text(), "two");
+    ASSERT_TRUE(reader_.find("menu"));
+    ASSERT_TRUE(reader_.enter());
+    EXPECT_EQ(reader_.count("level"), 1u);
+    reader_.leave();
+}
+
 TEST_F(XmlReaderTest, RewindStartsTheDepthAgain)
 {
     openDocument(indentedLevels);
