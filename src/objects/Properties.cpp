@@ -46,11 +46,3 @@ PropertyBits knownPropertyBit(std::string_view text)
     }
     return 0;
 }
-
-PropertyBits knownPropertyBits(const PropertyList& list)
-{
-    PropertyBits bits = 0;
-    for (const std::string& word : list)
-        bits |= knownPropertyBit(word);
-    return bits;
-}

@@ -57,5 +57,3 @@ constexpr PropertyBits propertyBit(Property word)
 std::string_view propertyText(Property word);
 // The bit of the known word a text is, or 0 for any other text.
 PropertyBits knownPropertyBit(std::string_view text);
-// The bits of the known words in a list.
-PropertyBits knownPropertyBits(const PropertyList& list);
