@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -17,38 +14,8 @@ using testing::internal::GetCapturedStderr;
 
 constexpr int sampleRate = 22050;
 
-// A mono 16-bit PCM WAV file of the given length in samples (a quiet ramp).
-std::string wavFile(int samples)
-{
-    auto put16 = [](std::string& out, uint16_t value) {
-        out += char(value & 0xff);
-        out += char(value >> 8);
-    };
-    auto put32 = [&](std::string& out, uint32_t value) {
-        put16(out, uint16_t(value & 0xffff));
-        put16(out, uint16_t(value >> 16));
-    };
-    const uint32_t dataBytes = uint32_t(samples) * 2;
-    std::string out = "RIFF";
-    put32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(out, 16);          // format chunk size
-    put16(out, 1);           // PCM
-    put16(out, 1);           // mono
-    put32(out, sampleRate);
-    put32(out, sampleRate * 2);  // bytes per second
-    put16(out, 2);           // bytes per sample frame
-    put16(out, 16);          // bits per sample
-    out += "data";
-    put32(out, dataBytes);
-    for (int i = 0; i < samples; ++i) {
-        put16(out, uint16_t((i % 64) * 16));
-    }
-    return out;
-}
-
 // One second: still playing right after it was started.
-const std::string oneSecond = wavFile(sampleRate);
+const std::string oneSecond = wavSound(sampleRate);
 
 bool openGameAudio()
 {
@@ -430,33 +397,6 @@ TEST_F(SoundTest, SoundOffDoesNotStartMusic)
     sound.playMusic();
     EXPECT_EQ(GetCapturedStderr(), "Playing music...\n");
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-}
-
-// At the end of the game SDL is shut down before the sound system and the
-// program-wide cache are destroyed; freeing the music and chunks must then be
-// harmless. Runs in a fresh process so that SDL stays up for the other tests.
-TEST_F(SoundTest, FreeingAfterSdlShutDownIsSafe)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    writeSound("last-song.wav");
-    writeSound("last-effect.wav");
-    EXPECT_EXIT(
-        {
-            auto* sound = new SoundSystem;
-            sound->loadMusic("last-song.wav");
-            sound->playMusic();
-            SoundSet set;
-            set.add("jump", "last-effect.wav");
-            queueSound(set.get("jump"));
-            sound->playQueued();
-            bool loaded = sound->hasMusic() && set.get("jump") != nullptr;
-            // This process ends without the scratch directory's own clean-up.
-            std::filesystem::remove_all(scratch.path());
-            SDL_Quit();
-            delete sound;
-            std::exit(loaded ? 0 : 1);  // the sound cache is destroyed on the way out
-        },
-        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -119,6 +119,36 @@ uint32_t pixelAt(SDL_Surface* surface, int x, int y)
     return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
 }
 
+std::string wavSound(int samples)
+{
+    auto put16 = [](std::string& out, uint16_t value) {
+        out += char(value & 0xff);
+        out += char(value >> 8);
+    };
+    auto put32 = [&](std::string& out, uint32_t value) {
+        put16(out, uint16_t(value & 0xffff));
+        put16(out, uint16_t(value >> 16));
+    };
+    const uint32_t rate = 22050;
+    const uint32_t dataBytes = uint32_t(samples) * 2;
+    std::string out = "RIFF";
+    put32(out, 36 + dataBytes);
+    out += "WAVEfmt ";
+    put32(out, 16);        // format chunk size
+    put16(out, 1);         // PCM
+    put16(out, 1);         // mono
+    put32(out, rate);
+    put32(out, rate * 2);  // bytes per second
+    put16(out, 2);         // bytes per sample frame
+    put16(out, 16);        // bits per sample
+    out += "data";
+    put32(out, dataBytes);
+    for (int i = 0; i < samples; ++i) {
+        put16(out, uint16_t((i % 64) * 16));
+    }
+    return out;
+}
+
 std::string sourcePath(const std::string& relative)
 {
     return (fs::path(RUNEWALD_SOURCE_DIR) / relative).string();

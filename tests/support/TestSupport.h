@@ -45,6 +45,9 @@ Screen& sharedScreen();
 // The pixel of a surface as 0xRRGGBB.
 uint32_t pixelAt(SDL_Surface* surface, int x, int y);
 
+// A mono 16-bit PCM WAV file at 22050 Hz, samples long (a quiet ramp).
+std::string wavSound(int samples);
+
 // Path of a file in the source tree.
 std::string sourcePath(const std::string& relative);
 
