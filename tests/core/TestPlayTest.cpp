@@ -106,7 +106,7 @@ protected:
         scratch.writeImage("data/images/blue.png", 208, 384, 0x0000ffff);
         scratch.writeImage("data/images/bg.png", 640, 480, 0x00ff00ff);
         scratch.write("data/levels/edit.xml", editedLevel());
-        scratch.write("data/sounds/theme.wav", leveltest::tinyWav());
+        scratch.write("data/sounds/theme.wav", wavSound(32));
         startEditor();
     }
 

@@ -326,8 +326,8 @@ TEST_F(LevelSaveTest, FixturesWithRoutesRunesAndLevelTemplatesSaveAndReadBackThe
 {
     for (const char* image : {"wall.png", "hero1.png", "hero2.png", "beetle.png"})
         dir.writeImage(std::string("data/images/") + image, 32, 32, 0x808080ff);
-    dir.write("data/sounds/jump.wav", tinyWav());
-    dir.write("data/sounds/hurt.wav", tinyWav());
+    dir.write("data/sounds/jump.wav", wavSound(32));
+    dir.write("data/sounds/hurt.wav", wavSound(32));
     TemplateStore fixtureGlobals;
     auto star = std::make_unique<ManaJar>();
     star->setClassName("ManaJar");

@@ -57,22 +57,6 @@ inline void writeStripedImage(const std::string& path, int width, int height, in
     writeRgbaPng(path, width, height, pixels);
 }
 
-// A mono 16-bit sound of a few silent samples.
-inline std::string tinyWav()
-{
-    auto word = [](uint32_t value, int bytes) {
-        std::string text;
-        for (int i = 0; i < bytes; ++i)
-            text += static_cast<char>((value >> (8 * i)) & 0xff);
-        return text;
-    };
-    const uint32_t samples = 32;
-    std::string data(samples * 2, '\0');
-    return "RIFF" + word(36 + samples * 2, 4) + "WAVEfmt " + word(16, 4) + word(1, 2) +
-           word(1, 2) + word(22050, 4) + word(22050 * 2, 4) + word(2, 2) + word(16, 2) +
-           "data" + word(samples * 2, 4) + data;
-}
-
 constexpr uint32_t red = 0xff0000;
 constexpr uint32_t green = 0x00ff00;
 constexpr uint32_t blue = 0x0000ff;

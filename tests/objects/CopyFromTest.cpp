@@ -14,36 +14,6 @@
 
 namespace {
 
-// A short silent mono 16-bit PCM WAV file.
-std::string silentWave()
-{
-    const uint32_t samples = 64;
-    const uint32_t dataBytes = samples * 2;
-    std::string wave;
-    auto put32 = [&wave](uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            wave += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    auto put16 = [&wave](uint16_t value) {
-        wave += static_cast<char>(value & 0xff);
-        wave += static_cast<char>(value >> 8);
-    };
-    wave += "RIFF";
-    put32(36 + dataBytes);
-    wave += "WAVEfmt ";
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(22050);
-    put32(22050 * 2);
-    put16(2);
-    put16(16);
-    wave += "data";
-    put32(dataBytes);
-    wave.append(dataBytes, '\0');
-    return wave;
-}
-
 class CopyFrom : public testing::Test {
 protected:
     void SetUp() override
@@ -113,7 +83,7 @@ TEST_F(CopyFrom, BlockFromAPlainTemplateKeepsItsKeyAndLayer)
 TEST_F(CopyFrom, SoundsGoToObjectsButNotToBlocks)
 {
     ScratchDir dir;
-    dir.write("data/sounds/objects-copy-hit.wav", silentWave());
+    dir.write("data/sounds/objects-copy-hit.wav", wavSound(64));
     if (!SoundSystem::openAudio(22050, AUDIO_S16LSB, 1, 1024))
         GTEST_SKIP() << "no audio device, not even the dummy one";
     testing::internal::CaptureStderr();
