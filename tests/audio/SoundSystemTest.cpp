@@ -12,10 +12,8 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-constexpr int sampleRate = 22050;
-
-// One second: still playing right after it was started.
-const std::string oneSecond = wavSound(sampleRate);
+// One second (22050 samples): still playing right after it was started.
+const std::string oneSecond = wavSound(22050);
 
 bool openGameAudio()
 {
