@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -58,8 +59,10 @@ double summary(std::vector<uint64_t> counts, bool instructions)
 
 void printFigure(const Figure& figure, const BenchMeter& meter)
 {
-    double value = summary(figure.counts, meter.countsInstructions());
-    double floor = summary(figure.floorCounts, meter.countsInstructions());
+    // The ratio is that of the whole numbers printed, so that a reader's
+    // VALUE / FLOOR gives it too.
+    double value = std::round(summary(figure.counts, meter.countsInstructions()));
+    double floor = std::round(summary(figure.floorCounts, meter.countsInstructions()));
     std::string unit = std::string(meter.unit()) + figure.per;
     printf("%s: %.0f %s, floor %.0f %s, ratio %.3f\n", figure.name.c_str(), value, unit.c_str(),
            floor, unit.c_str(), floor > 0.0 ? value / floor : 0.0);
