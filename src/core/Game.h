@@ -1,12 +1,12 @@
 #pragma once
 
 #include "audio/SoundSystem.h"
-#include "core/EventSource.h"
 #include "core/FrameObserver.h"
 #include "core/GameMode.h"
-#include "core/Input.h"
-#include "core/Joystick.h"
-#include "core/Screen.h"
+#include "core/platform/EventSource.h"
+#include "core/platform/Input.h"
+#include "core/platform/Joystick.h"
+#include "core/platform/Screen.h"
 #include "editor/LevelEditor.h"
 #include "level/Level.h"
 #include "level/PowerBar.h"

@@ -1,7 +1,7 @@
 #include "editor/LevelEditor.h"
 
-#include "core/Screen.h"
-#include "core/Units.h"
+#include "core/platform/Screen.h"
+#include "core/platform/Units.h"
 #include "objects/BaseObject.h"
 #include "objects/BlockObject.h"
 #include "resources/SafeFile.h"

@@ -1,6 +1,6 @@
 #include "level/HUDObject.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 
 void HUDObject::draw(Screen& screen, int x, int y)
 {

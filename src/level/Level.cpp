@@ -1,7 +1,7 @@
 #include "level/Level.h"
 
-#include "core/Screen.h"
-#include "core/Units.h"
+#include "core/platform/Screen.h"
+#include "core/platform/Units.h"
 #include "level/CollisionProbe.h"
 #include "objects/BlockObject.h"
 #include "objects/FollowEnemyGroundObject.h"

@@ -1,6 +1,6 @@
 #include "level/PowerBar.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "text/Fonts.h"
 
 void PowerBar::draw(Screen& screen, int x, int y)

@@ -1,6 +1,6 @@
 #include "level/TileMap.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "resources/ImageCache.h"
 #include "resources/XmlReader.h"
 

@@ -1,6 +1,6 @@
 #include "menu/EditorMenu.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "objects/BaseObject.h"
 
 namespace {

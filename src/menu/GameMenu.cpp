@@ -1,6 +1,6 @@
 #include "menu/GameMenu.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "menu/MenuBackground.h"
 #include "resources/ImageCache.h"
 

@@ -1,6 +1,6 @@
 #include "objects/BaseObject.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "objects/WholeNumbers.h"
 #include "resources/TextNumbers.h"
 

@@ -1,6 +1,6 @@
 #include "objects/RuneObject.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "objects/WholeNumbers.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "resources/GameConfig.h"
 
-#include "core/Units.h"
+#include "core/platform/Units.h"
+#include "level/PowerBar.h"
 #include "menu/GameMenu.h"
 #include "objects/BaseObject.h"
-#include "level/PowerBar.h"
 #include "objects/TemplateReader.h"
 #include "objects/TemplateStore.h"
 #include "resources/TextNumbers.h"

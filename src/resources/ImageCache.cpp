@@ -1,6 +1,6 @@
 #include "resources/ImageCache.h"
 
-#include "resources/FastBlit.h"
+#include "core/platform/FastBlit.h"
 
 #include <SDL_image.h>
 

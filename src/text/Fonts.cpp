@@ -1,7 +1,7 @@
 #include "text/Fonts.h"
 
-#include "core/Screen.h"
-#include "resources/FastBlit.h"
+#include "core/platform/FastBlit.h"
+#include "core/platform/Screen.h"
 #include "resources/ImageCache.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/PngWriter.h"
-#include "core/Screen.h"
-#include "core/Units.h"
+#include "core/platform/PngWriter.h"
+#include "core/platform/Screen.h"
+#include "core/platform/Units.h"
 #include "objects/BaseObject.h"
 #include "support/TestSupport.h"
 

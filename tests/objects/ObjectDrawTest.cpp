@@ -2,7 +2,7 @@
 #include "objects/MagicObject.h"
 #include "objects/RuneObject.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "support/DrawingTest.h"
 
 #include <gtest/gtest.h>

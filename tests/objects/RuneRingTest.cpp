@@ -1,7 +1,7 @@
 #include "objects/PlayerObject.h"
 #include "objects/RuneObject.h"
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "support/DrawingTest.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "resources/GameConfig.h"
 
-#include "core/Units.h"
+#include "core/platform/Units.h"
+#include "level/PowerBar.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuBackground.h"
 #include "objects/BaseObject.h"
 #include "objects/PlayerObject.h"
-#include "level/PowerBar.h"
 #include "objects/TemplateStore.h"
 #include "resources/ImageCache.h"
 #include "support/TestSupport.h"

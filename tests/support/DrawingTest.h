@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 #include "objects/BaseObject.h"
 #include "support/TestSupport.h"
 

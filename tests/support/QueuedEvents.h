@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EventSource.h"
+#include "core/platform/EventSource.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "core/PngWriter.h"
-#include "core/Screen.h"
+#include "core/platform/PngWriter.h"
+#include "core/platform/Screen.h"
 
 #include <gtest/gtest.h>
 

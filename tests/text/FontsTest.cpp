@@ -1,7 +1,7 @@
 #include "text/Fonts.h"
 
-#include "core/PngWriter.h"
-#include "core/Screen.h"
+#include "core/platform/PngWriter.h"
+#include "core/platform/Screen.h"
 #include "resources/ImageCache.h"
 #include "support/TestSupport.h"
 

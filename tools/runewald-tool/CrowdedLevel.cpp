@@ -1,6 +1,6 @@
 #include "CrowdedLevel.h"
 
-#include "core/PngWriter.h"
+#include "core/platform/PngWriter.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "RandomInput.h"
 
-#include "core/Joystick.h"
+#include "core/platform/Joystick.h"
 
 #include <SDL.h>
 

@@ -5,8 +5,8 @@
 #include "ToolOptions.h"
 
 #include "core/Game.h"
-#include "core/PngWriter.h"
-#include "core/Screen.h"
+#include "core/platform/PngWriter.h"
+#include "core/platform/Screen.h"
 #include "level/Level.h"
 #include "objects/BaseObject.h"
 #include "objects/MovingObject.h"

@@ -9,7 +9,7 @@
 #include "Trace.h"
 
 #include "core/Game.h"
-#include "core/PngWriter.h"
+#include "core/platform/PngWriter.h"
 #include "resources/ImageCache.h"
 
 #include <cstdio>

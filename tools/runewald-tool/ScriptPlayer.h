@@ -2,8 +2,8 @@
 
 #include "InputScript.h"
 
-#include "core/EventSource.h"
-#include "core/Joystick.h"
+#include "core/platform/EventSource.h"
+#include "core/platform/Joystick.h"
 
 #include <bitset>
 #include <cstdint>

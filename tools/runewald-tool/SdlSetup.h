@@ -2,7 +2,7 @@
 
 // Steps every command that starts the game takes around Game::init.
 
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 
 #include <cstdint>
 

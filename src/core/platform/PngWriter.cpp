@@ -1,4 +1,4 @@
-#include "core/PngWriter.h"
+#include "core/platform/PngWriter.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "core/EventSource.h"
+#include "core/platform/EventSource.h"
 
 bool SdlEventSource::next(SDL_Event& event)
 {

@@ -1,4 +1,4 @@
-#include "core/Units.h"
+#include "core/platform/Units.h"
 
 namespace units {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Screen.h"
+#include "core/platform/Screen.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/Input.h"
+#include "core/platform/Input.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "core/Joystick.h"
+#include "core/platform/Joystick.h"
 
 void SdlJoystick::open()
 {

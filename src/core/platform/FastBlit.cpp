@@ -1,4 +1,4 @@
-#include "resources/FastBlit.h"
+#include "core/platform/FastBlit.h"
 
 #include <cstdint>
 
