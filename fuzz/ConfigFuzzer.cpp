@@ -2,10 +2,10 @@
 #include "FuzzSupport.h"
 
 #include "audio/SoundSystem.h"
+#include "core/GameConfigBuilder.h"
 #include "level/PowerBar.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuBackground.h"
-#include "resources/GameConfig.h"
 #include "resources/ImageCache.h"
 #include "text/Fonts.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameMenu menu;
     PowerBar powerBar;
     Fonts fonts;
-    ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
+    GameConfigBuilder target{levelFiles, templates, menu, powerBar, fonts};
     readGameConfig("fuzz-game.xml", target);
     // Fonts are program-wide, and each run registers its own names.
     clearFonts();

@@ -1,11 +1,11 @@
 #include "FuzzSupport.h"
 
 #include "audio/SoundSystem.h"
+#include "core/GameConfigBuilder.h"
 #include "level/Level.h"
 #include "level/PowerBar.h"
 #include "menu/GameMenu.h"
 #include "objects/BaseObject.h"
-#include "resources/GameConfig.h"
 #include "text/Fonts.h"
 
 #include <SDL.h>
@@ -71,7 +71,7 @@ const TemplateStore& bundledTemplates()
         static GameMenu menu;
         static PowerBar powerBar;
         static Fonts fonts;
-        ConfigTarget target{levelFiles, *templates, menu, powerBar, fonts};
+        GameConfigBuilder target{levelFiles, *templates, menu, powerBar, fonts};
         if (!readGameConfig("game.xml", target))
             giveUp("the bundled game.xml does not load");
         return templates;

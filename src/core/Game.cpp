@@ -1,6 +1,7 @@
 #include "core/Game.h"
 
 #include "core/CommandLine.h"
+#include "core/GameConfigBuilder.h"
 #include "objects/PlayerObject.h"
 
 #include <cstdio>
@@ -38,6 +39,15 @@ bool Game::init()
     quitRequested_ = 0;
     gameStarted_ = 0;
     return true;
+}
+
+bool Game::loadConfig(const char* fileName)
+{
+    if (!fileName) {
+        return false;
+    }
+    GameConfigBuilder builder(levelFiles_, templates_, menu_, powerBar_, fonts_);
+    return readGameConfig(fileName, builder);
 }
 
 void Game::setDefaultKeyBindings()

@@ -3,10 +3,10 @@
 #include "core/platform/Screen.h"
 #include "core/platform/Units.h"
 #include "level/CollisionProbe.h"
+#include "level/ObjectFactory.h"
 #include "objects/BlockObject.h"
 #include "objects/FollowEnemyGroundObject.h"
 #include "objects/MovingObject.h"
-#include "objects/ObjectFactory.h"
 #include "objects/ObjectPlacement.h"
 #include "objects/PlayerObject.h"
 #include "objects/TemplateReader.h"
@@ -32,8 +32,13 @@ constexpr double cameraAnchorY = 288.0;
 constexpr double viewWidth = 640.0;  // screen pixels
 constexpr double viewHeight = 480.0;
 
+std::unique_ptr<BaseObject> createLevelTemplate(const std::string& classWord)
+{
+    return createObject(classWord, CreationPath::LevelTemplate);
+}
+
 const TemplateReadRules levelTemplateRules{
-    CreationPath::LevelTemplate,
+    createLevelTemplate,
     true,  // a template without class is passed over
     "No name for template specified\n",
     "No name for template specified\n",

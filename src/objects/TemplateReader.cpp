@@ -150,7 +150,7 @@ TemplateResult readTemplate(XmlReader& reader, TemplateTable& table,
     if (!classWord && rules.skipWithoutClass)
         return TemplateResult::Skipped;
     std::string word = classWord.value_or(std::string());
-    std::unique_ptr<BaseObject> object = createObject(word, rules.path);
+    std::unique_ptr<BaseObject> object = rules.create(word);
     if (!object) {
         fprintf(stderr, "None valid class specified for object: %s\n", word.c_str());
         return TemplateResult::Failed;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "objects/ObjectFactory.h"
-
 #include <memory>
 #include <string>
 
@@ -11,7 +9,10 @@ class XmlReader;
 // Where the readers of global templates (game configuration) and level
 // templates differ: the class words they accept and some of their messages.
 struct TemplateReadRules {
-    CreationPath path;
+    // A new object of the class the word names, or null when this reader does
+    // not accept the word. The one table of class words names classes of the
+    // layers above this one (the HUD's), so the reader is given it.
+    std::unique_ptr<BaseObject> (*create)(const std::string& classWord);
     // A template without a class attribute is passed over without a message;
     // otherwise it fails with the invalid-class message.
     bool skipWithoutClass;

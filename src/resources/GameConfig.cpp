@@ -1,49 +1,12 @@
 #include "resources/GameConfig.h"
 
-#include "core/platform/Units.h"
-#include "level/PowerBar.h"
-#include "menu/GameMenu.h"
-#include "objects/BaseObject.h"
-#include "objects/TemplateReader.h"
-#include "objects/TemplateStore.h"
 #include "resources/TextNumbers.h"
 #include "resources/XmlReader.h"
-#include "text/Fonts.h"
 
 #include <cstdio>
 #include <optional>
-#include <utility>
 
 namespace {
-
-const TemplateReadRules globalTemplateRules{
-    CreationPath::GlobalTemplate,
-    false,    // a template without class is an invalid class
-    // A template without a name element (or without any children) would end the
-    // game at start-up without a word; it gets the message of an empty name.
-    "No name specified in template\n",
-    "No name specified in template\n",
-    "No name specified in template\n",
-    "No boundary specified in template\n",
-    "Warning: no property specified in <property> tag\n",
-    true,  // a rune without text names no template
-};
-
-// The game's templates as the template reader fills them.
-class GlobalTemplates : public TemplateTable {
-public:
-    explicit GlobalTemplates(TemplateStore& store) : store_(store) {}
-
-    BaseObject* lookup(const std::string& name) const override { return store_.find(name); }
-
-    BaseObject& store(const std::string& name, std::unique_ptr<BaseObject> object) override
-    {
-        return store_.put(name, std::move(object));
-    }
-
-private:
-    TemplateStore& store_;
-};
 
 // A required positive cell size. Sizes of 0 or less have no meaningful scale.
 bool readCellSize(XmlReader& reader, const char* element, const char* missingElement,
@@ -66,7 +29,7 @@ bool readCellSize(XmlReader& reader, const char* element, const char* missingEle
     return true;
 }
 
-bool readLevelFiles(XmlReader& reader, std::vector<std::string>& levelFiles)
+bool readLevelFiles(XmlReader& reader, ConfigTarget& target)
 {
     while (reader.find("level")) {
         std::optional<std::string> name = reader.text();
@@ -74,48 +37,45 @@ bool readLevelFiles(XmlReader& reader, std::vector<std::string>& levelFiles)
             fprintf(stderr, "No level specified in <level> tag");
             return false;
         }
-        levelFiles.push_back(*name);
+        target.addLevelFile(*name);
     }
     return true;
 }
 
-void readMenu(XmlReader& reader, GameMenu& menu)
+void readMenu(XmlReader& reader, ConfigTarget& target)
 {
     if (!reader.find("menu") || !reader.enter())
         return;
     std::optional<std::string> text;
     if (reader.find("logo") && (text = reader.text()))
-        menu.setLogo(*text);
+        target.setMenuLogo(*text);
     if (reader.find("openingmusic") && (text = reader.text()))
-        menu.setOpeningMusic(*text);
+        target.setMenuMusic(*text);
     if (reader.find("menubg") && (text = reader.text()))
-        menu.setMenuBackground(*text);
+        target.setMenuBackground(*text);
     if (reader.find("openingbg") && (text = reader.text()))
-        menu.setBackdrop(*text);
+        target.setMenuBackdrop(*text);
     reader.leave();
 }
 
-bool readTemplates(XmlReader& reader, TemplateStore& templates)
+bool readTemplates(XmlReader& reader, ConfigTarget& target)
 {
-    GlobalTemplates table(templates);
     while (reader.find("template")) {
-        if (readTemplate(reader, table, globalTemplateRules) == TemplateResult::Failed)
+        if (!target.addTemplate(reader))
             return false;
     }
     return true;
 }
 
 // Only the first "hud" element counts.
-bool readHud(XmlReader& reader, const TemplateStore& templates, PowerBar& powerBar, Fonts& fonts)
+bool readHud(XmlReader& reader, ConfigTarget& target)
 {
     if (!reader.find("hud") || !reader.enter())
         return true;
     bool read = true;
     if (reader.find("powerbar")) {
         std::optional<std::string> name = reader.text();
-        // A name that is no template leaves the bar without a look.
-        BaseObject* look = name ? templates.find(*name) : nullptr;
-        if (look != nullptr && !powerBar.setTemplate(look)) {
+        if (name && !target.setPowerBar(*name)) {
             fprintf(stderr, "Invalid powerbar: %s", name->c_str());
             read = false;
         }
@@ -123,7 +83,7 @@ bool readHud(XmlReader& reader, const TemplateStore& templates, PowerBar& powerB
     while (read && reader.find("font")) {
         std::optional<std::string> name = reader.attribute("name");
         std::optional<std::string> image = reader.text();
-        if (!fonts.addFont(name ? name->c_str() : nullptr, image ? image->c_str() : nullptr)) {
+        if (!target.addFont(name ? name->c_str() : nullptr, image ? image->c_str() : nullptr)) {
             fprintf(stderr, "Invalid font: %s", image ? image->c_str() : "");
             read = false;
         }
@@ -147,13 +107,12 @@ bool readGameConfig(const std::string& fileName, ConfigTarget& target)
     if (!readCellSize(reader, "tilesize", "Level tilesize not specified\n",
                       "No tilesize specified\n", "Invalid tilesize %i\n", tileSize))
         return false;
-    units::set(blockSize, tileSize);
-    BaseObject::setScale(blockSize * (1.0 / tileSize));
+    target.setCellSizes(blockSize, tileSize);
 
-    if (!readLevelFiles(reader, target.levelFiles))
+    if (!readLevelFiles(reader, target))
         return false;
-    readMenu(reader, target.menu);
-    if (!readTemplates(reader, target.templates))
+    readMenu(reader, target);
+    if (!readTemplates(reader, target))
         return false;
-    return readHud(reader, target.templates, target.powerBar, target.fonts);
+    return readHud(reader, target);
 }

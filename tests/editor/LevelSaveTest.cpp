@@ -1,4 +1,5 @@
 #include "audio/SoundSystem.h"
+#include "core/GameConfigBuilder.h"
 #include "editor/LevelEditor.h"
 #include "level/LevelTestSupport.h"
 #include "level/PowerBar.h"
@@ -6,7 +7,6 @@
 #include "menu/GameMenu.h"
 #include "objects/ManaJar.h"
 #include "objects/PlayerObject.h"
-#include "resources/GameConfig.h"
 #include "resources/SafeFile.h"
 #include "text/Fonts.h"
 
@@ -281,7 +281,7 @@ protected:
         LevelSaveTest::SetUp();
         fs::copy(sourcePath("game"), dir.path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
+        GameConfigBuilder target{levelFiles, templates, menu, powerBar, fonts};
         ASSERT_TRUE(quietly([&] { return readGameConfig("game.xml", target); }));
         ASSERT_FALSE(levelFiles.empty());
     }

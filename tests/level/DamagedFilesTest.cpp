@@ -2,11 +2,11 @@
 // every one either loads or fails with a message, and none may crash, leak or
 // allocate wildly (the sanitizer build runs the same cases).
 
+#include "core/GameConfigBuilder.h"
 #include "level/Level.h"
 #include "level/PowerBar.h"
 #include "menu/GameMenu.h"
 #include "objects/TemplateStore.h"
-#include "resources/GameConfig.h"
 #include "text/Fonts.h"
 
 #include "support/TestSupport.h"
@@ -96,7 +96,7 @@ protected:
         GameMenu menu;
         PowerBar powerBar;
         Fonts fonts;
-        ConfigTarget target{levelFiles, templates, menu, powerBar, fonts};
+        GameConfigBuilder target{levelFiles, templates, menu, powerBar, fonts};
         CaptureStderr();
         bool read = readGameConfig("game.xml", target);
         messages = GetCapturedStderr();

@@ -1,15 +1,15 @@
-#include "objects/ObjectFactory.h"
+#include "level/ObjectFactory.h"
 
+#include "level/HUDObject.h"
+#include "level/PowerBar.h"
 #include "objects/BlockObject.h"
 #include "objects/BulletObject.h"
 #include "objects/EnemyGroundObject.h"
 #include "objects/FallingBlock.h"
-#include "level/HUDObject.h"
 #include "objects/ManaJar.h"
 #include "objects/MovingFlyingObject.h"
 #include "objects/MovingGroundObject.h"
 #include "objects/PlayerObject.h"
-#include "level/PowerBar.h"
 #include "objects/RuneObject.h"
 #include "objects/ThrowerObject.h"
 

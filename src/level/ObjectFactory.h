@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+// The one table from class word to class. It lives with the level because it
+// names the HUD's classes besides those of the objects.
+
 // Where an object is being made: a template of the game configuration, a
 // template of a level file, a level's "levelobject", or a spawn request.
 enum class CreationPath { GlobalTemplate, LevelTemplate, LevelObject, Spawn };
