@@ -1,6 +1,6 @@
 #include "audio/SoundSystem.h"
 
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
 #include <cstdio>
 #include <vector>

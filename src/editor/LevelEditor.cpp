@@ -6,7 +6,7 @@
 #include "objects/BlockObject.h"
 #include "resources/SafeFile.h"
 #include "resources/TextNumbers.h"
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
 #include <algorithm>
 #include <cmath>

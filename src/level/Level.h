@@ -17,6 +17,8 @@ class Screen;
 
 // One level while it is played or edited: its tile map, its templates (the
 // global ones plus its own), its objects and player, its music and its camera.
+// Reading the file and creating objects are in LevelLoading.cpp; activation,
+// the sub-steps, the camera and drawing in LevelPlay.cpp.
 class Level {
 public:
     // Grids beyond this many cells are refused rather than allocated.

@@ -2,7 +2,7 @@
 
 #include "core/platform/Screen.h"
 #include "resources/ImageCache.h"
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
 #include <utility>
 

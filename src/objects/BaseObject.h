@@ -4,7 +4,7 @@
 #include "objects/Contact.h"
 #include "objects/Properties.h"
 #include "resources/AnimationSet.h"
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
 #include <cstdint>
 #include <memory>

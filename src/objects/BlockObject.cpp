@@ -1,7 +1,7 @@
 #include "objects/BlockObject.h"
 
 #include "resources/TextNumbers.h"
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
 void BlockObject::copyFrom(const BaseObject& source)
 {

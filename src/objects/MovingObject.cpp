@@ -2,7 +2,7 @@
 
 #include "objects/WholeNumbers.h"
 #include "resources/TextNumbers.h"
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
 #include <algorithm>
 #include <cmath>

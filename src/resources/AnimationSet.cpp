@@ -2,7 +2,7 @@
 
 #include "resources/ImageCache.h"
 #include "resources/TextNumbers.h"
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
 #include <cstdio>
 

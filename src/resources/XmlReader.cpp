@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -333,83 +334,4 @@ void XmlReader::leave()
     first_ = saved.first;
     visited_ = saved.visited;
     savedPositions_.pop_back();
-}
-
-std::string xmlTag(const std::string& name, const AttributeList* attributes, TagKind kind,
-                   bool newline)
-{
-    std::string tag = kind == TagKind::Close ? "</" : "<";
-    tag += name;
-    if (attributes) {
-        for (const auto& [attributeName, value] : *attributes) {
-            tag += ' ';
-            tag += attributeName;
-            tag += " = \"";
-            tag += xmlEscape(value);
-            tag += '"';
-        }
-    }
-    tag += kind == TagKind::Empty ? "/>" : ">";
-    if (newline) {
-        tag += '\n';
-    }
-    return tag;
-}
-
-std::string xmlEscape(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        // A parser turns these into spaces in attributes and carriage returns
-        // into line feeds everywhere; as character references they stay.
-        case '\t': escaped += "&#9;"; break;
-        case '\n': escaped += "&#10;"; break;
-        case '\r': escaped += "&#13;"; break;
-        default: escaped += c; break;
-        }
-    }
-    return escaped;
-}
-
-TextFile::~TextFile() { close(); }
-
-bool TextFile::open(const std::string& fileName, const char* mode)
-{
-    close();
-    stream_ = std::fopen(fileName.c_str(), mode ? mode : "r");
-    return stream_ != nullptr;
-}
-
-bool TextFile::writeLine(const std::string& text)
-{
-    return write(text) && std::fputc('\n', stream_) != EOF;
-}
-
-bool TextFile::write(const std::string& text)
-{
-    if (!stream_) {
-        return false;
-    }
-    return std::fwrite(text.data(), 1, text.size(), stream_) == text.size();
-}
-
-bool TextFile::close()
-{
-    if (!stream_) {
-        return true;
-    }
-    // A buffered write can fail only when the data is flushed, so the error
-    // flag and fclose's own result together tell whether everything arrived.
-    bool clean = !std::ferror(stream_);
-    if (std::fclose(stream_) != 0) {
-        clean = false;
-    }
-    stream_ = nullptr;
-    return clean;
 }

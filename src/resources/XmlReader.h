@@ -4,7 +4,6 @@
 #include <libxml/tree.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,37 +62,4 @@ private:
     bool visited_ = false;
     // Holds an attributeView's value when it had to be put together.
     mutable std::string attributeBuffer_;
-};
-
-// Attributes of a tag, written in the map's (byte-wise) name order.
-using AttributeList = std::map<std::string, std::string>;
-
-enum class TagKind { Open = 0, Close = 1, Empty = 2 };
-
-// Builds one tag in the saved-file form: attributes as  name = "value"  with
-// values escaped, an optional line feed at the end.
-std::string xmlTag(const std::string& name, const AttributeList* attributes, TagKind kind,
-                   bool newline);
-
-// Replaces & < > and " by XML's predefined entity references, and tab, line feed
-// and carriage return by character references, so that text and attribute
-// values read back exactly as they were.
-std::string xmlEscape(const std::string& text);
-
-// A standard-I/O stream for writing saved files.
-class TextFile {
-public:
-    TextFile() = default;
-    ~TextFile();
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
-
-    bool open(const std::string& fileName, const char* mode = "r");
-    bool writeLine(const std::string& text);
-    bool write(const std::string& text);
-    // True when the stream was closed without a write error.
-    bool close();
-
-private:
-    FILE* stream_ = nullptr;
 };

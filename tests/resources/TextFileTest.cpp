@@ -1,4 +1,4 @@
-#include "resources/XmlReader.h"
+#include "resources/TextFile.h"
 
 #include "support/TestSupport.h"
 

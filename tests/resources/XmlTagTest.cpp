@@ -1,5 +1,6 @@
-#include "resources/XmlReader.h"
+#include "resources/XmlTag.h"
 
+#include "resources/XmlReader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
