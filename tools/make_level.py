@@ -122,7 +122,7 @@ def print_keys(name):
         element = ElementTree.fromstring(TEMPLATE_BLOCK.search(block).group(2))
         words = " ".join(p.text.strip() for p in element.findall("property")) or "scenery"
         layer = element.findtext("layer", "0").strip()
-        where = "" if key is None else ("in front" if layer == "1" else "behind")
+        where = "" if key is None else ("drawn in front" if layer == "1" else "drawn behind")
         print("%-3s %-12s %-16s %s %s" % (key or "", template, cls, words, where))
 
 

@@ -415,13 +415,15 @@ def bat():
     """A night bat with its wings spread, seen from the front."""
     image = canvas(28, 20)
     draw = ImageDraw.Draw(image)
-    wing, body = (70, 52, 86, 255), (96, 74, 110, 255)
+    wing, body = (126, 86, 148, 255), (150, 108, 168, 255)
     for side in (-1, 1):
         x = 14 + side * 3
         points = [(x, 6), (x + side * 6, 2), (x + side * 11, 4), (x + side * 10, 9),
                   (x + side * 8, 8), (x + side * 7, 12), (x + side * 4, 10), (x + side * 2, 13)]
         draw.polygon(points, fill=wing)
-        draw.line([(x, 6), (x + side * 6, 2), (x + side * 11, 4)], fill=shade(wing, 0.3))
+        draw.line([(x, 6), (x + side * 6, 2), (x + side * 11, 4)], fill=shade(wing, 0.4))
+        draw.line([(x + side * 3, 5), (x + side * 5, 10)], fill=shade(wing, -0.3))
+        draw.line([(x + side * 7, 4), (x + side * 8, 8)], fill=shade(wing, -0.3))
     draw.ellipse([10, 5, 18, 16], fill=body)
     draw.polygon([(10, 7), (11, 2), (13, 6)], fill=body)
     draw.polygon([(18, 7), (17, 2), (15, 6)], fill=body)

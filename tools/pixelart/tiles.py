@@ -13,7 +13,7 @@ world's name ("meadow_grass", "marsh_water_2", ...).
 import math
 import random
 
-from PIL import ImageDraw
+from PIL import ImageDraw, ImageFilter
 
 from .common import TRANSPARENT, add_outline, canvas, cut_corner, mirror, mix, shade, speckle
 
@@ -43,7 +43,7 @@ MARSH = {
 
 RUINS = {
     "turf": ((30, 66, 72, 255), (48, 98, 96, 255), (88, 140, 128, 255)),
-    "soil": ((36, 38, 56, 255), (52, 56, 78, 255), (72, 78, 104, 255)),
+    "soil": ((30, 32, 48, 255), (46, 50, 70, 255), (64, 70, 94, 255)),
     "pebble": (98, 106, 136, 255),
     "wall": ((30, 32, 46, 255), (92, 100, 130, 255)),
     "wood": ((60, 62, 80, 255), (104, 110, 140, 255), (150, 160, 190, 255)),
@@ -219,6 +219,14 @@ def gate_frames():
     return frames
 
 
+def soft_glow(centre, radius, colour):
+    """A round glow fading out towards its edge, for lights."""
+    glow = canvas(32, 32)
+    cx, cy = centre
+    ImageDraw.Draw(glow).ellipse([cx - radius, cy - radius, cx + radius, cy + radius], fill=colour)
+    return glow.filter(ImageFilter.GaussianBlur(radius / 2.5))
+
+
 def blades(draw, items, colours):
     """Grass-like blades: (x at the bottom, top y, lean) from the bottom edge up."""
     dark, mid, light = colours
@@ -226,6 +234,21 @@ def blades(draw, items, colours):
         draw.line([(x, 31), (x + lean, top)], fill=mid)
         draw.line([(x + 1, 31), (x + 1 + lean, top + 3)], fill=dark)
         draw.point((x + lean, top), fill=light)
+
+
+def on_wall(wall, tile):
+    """A tile with transparent parts laid over the back wall, for use inside."""
+    out = wall.copy()
+    out.alpha_composite(tile)
+    return out
+
+
+def wall_variants(t, world, light_frames):
+    """The ladder and the animated light over the world's back wall."""
+    wall = t[world + "_backwall"]
+    t[world + "_wall_ladder"] = on_wall(wall, t[world + "_ladder"])
+    for i, frame in enumerate(light_frames):
+        t["%s_wall_light_%d" % (world, i + 1)] = on_wall(wall, frame)
 
 
 # ---------------------------------------------------------------- meadow
@@ -253,6 +276,8 @@ def meadow():
     for i in range(3):
         t["meadow_water_%d" % (i + 1)] = water(p, i, True)
         t["meadow_deepwater_%d" % (i + 1)] = water(p, i, False)
+    # Inside a hill the light is a lantern hung on the wall.
+    wall_variants(t, "meadow", [marsh_lantern(i) for i in range(3)])
     return t
 
 
@@ -381,6 +406,7 @@ def marsh():
         t["marsh_lantern_%d" % (i + 1)] = marsh_lantern(i)
         t["marsh_water_%d" % (i + 1)] = water(p, i, True)
         t["marsh_deepwater_%d" % (i + 1)] = water(p, i, False)
+    wall_variants(t, "marsh", [marsh_lantern(i) for i in range(3)])
     return t
 
 
@@ -389,8 +415,8 @@ def marsh_peat(seed):
     tile = soil_texture(MARSH, seed, pebbles=2)
     draw = ImageDraw.Draw(tile)
     rng = random.Random(seed + 100)
-    root = (118, 92, 70, 255)
-    for _ in range(3):
+    root = (96, 74, 62, 255)
+    for _ in range(2):
         x, y = rng.randrange(0, 32), rng.randrange(4, 30)
         for _ in range(7):
             nx = x + rng.choice((1, 2))
@@ -420,18 +446,21 @@ def cave_rock(palette, seed):
 
 
 def marsh_stakes():
-    """Sharpened stakes of pale old wood, deadly to land on."""
+    """Sharpened wooden stakes driven into the mud, points up: deadly to land on."""
     tile = canvas(32, 32)
     draw = ImageDraw.Draw(tile)
+    wood, dark, light, stain = ((150, 122, 84, 255), (84, 64, 44, 255), (196, 172, 126, 255),
+                                (110, 36, 30, 255))
+    for x, top, lean in ((0, 7, -1), (8, 4, 1), (16, 6, 0), (24, 4, -1)):
+        tip = (x + 4 + lean, top)
+        draw.polygon([(x + 1, 28), tip, (x + 7, 28)], fill=wood)
+        draw.line([tip, (x + 7, 28)], fill=dark)
+        draw.line([(tip[0] - 1, top + 4), (x + 2, 27)], fill=light)
+        draw.line([(tip[0] - 1, top + 3), (tip[0] + 1, top + 3)], fill=stain)
+        draw.point((tip[0], top + 2), fill=stain)
+        draw.point(tip, fill=WHITE)
     draw.rectangle([0, 27, 31, 31], fill=MARSH["soil"][1])
     draw.line([(0, 27), (31, 27)], fill=MARSH["soil"][2])
-    for x, top in ((1, 6), (9, 4), (17, 7), (25, 4)):
-        draw.polygon([(x, 28), (x, top + 5), (x + 3, top), (x + 6, top + 5), (x + 6, 28)],
-                     fill=(196, 182, 150, 255))
-        draw.line([(x + 4, top + 2), (x + 6, top + 5)], fill=(128, 110, 86, 255))
-        draw.line([(x + 5, top + 6), (x + 5, 27)], fill=(128, 110, 86, 255))
-        draw.point((x + 3, top), fill=WHITE)
-        draw.line([(x, 18), (x + 6, 18)], fill=(96, 80, 60, 255))
     return tile
 
 
@@ -481,11 +510,8 @@ def marsh_stump():
 def marsh_lantern(frame):
     """A lantern on a post along the boardwalk; the flame flickers in three frames."""
     tile = canvas(32, 32)
-    glow = canvas(32, 32)
-    radius = (9, 10, 8)[frame]
-    ImageDraw.Draw(glow).ellipse([16 - radius, 9 - radius, 16 + radius, 9 + radius],
-                                 fill=(255, 200, 90, 60))
-    tile.alpha_composite(glow)
+    radius = (8, 9, 7)[frame]
+    tile.alpha_composite(soft_glow((16, 9), radius, (255, 200, 90, 90)))
     draw = ImageDraw.Draw(tile)
     draw.rectangle([15, 14, 17, 31], fill=(70, 56, 44, 255))
     draw.line([(15, 14), (15, 31)], fill=(110, 90, 70, 255))
@@ -525,6 +551,7 @@ def ruins():
         t["ruins_torch_%d" % (i + 1)] = ruins_torch(i)
         t["ruins_water_%d" % (i + 1)] = water(p, i, True)
         t["ruins_deepwater_%d" % (i + 1)] = water(p, i, False)
+    wall_variants(t, "ruins", [ruins_torch(i) for i in range(3)])
     return t
 
 
@@ -673,11 +700,8 @@ def ruins_column():
 def ruins_torch(frame):
     """A torch in an iron holder on the wall; three frames of flame."""
     tile = canvas(32, 32)
-    glow = canvas(32, 32)
-    radius = (11, 13, 12)[frame]
-    ImageDraw.Draw(glow).ellipse([16 - radius, 10 - radius, 16 + radius, 10 + radius],
-                                 fill=(255, 170, 70, 55))
-    tile.alpha_composite(glow)
+    radius = (9, 11, 10)[frame]
+    tile.alpha_composite(soft_glow((16, 10), radius, (255, 170, 70, 90)))
     draw = ImageDraw.Draw(tile)
     draw.rectangle([14, 14, 18, 27], fill=(96, 64, 40, 255))
     draw.line([(14, 14), (14, 27)], fill=(130, 92, 60, 255))
