@@ -34,6 +34,8 @@ import sys
 import tempfile
 import wave
 
+from make_sounds import Noise
+
 RATE = 22050
 PEAK = 32767
 QUALITY = "2"  # oggenc quality: about 45 kbit/s for 22 kHz mono
@@ -89,17 +91,6 @@ def melody(text):
 
 
 # ---------------------------------------------------------------- voices
-
-class Noise:
-    """Deterministic white noise in [-1, 1] (Numerical Recipes LCG)."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.state = (1664525 * self.state + 1013904223) & 0xFFFFFFFF
-        return self.state / 2147483648.0 - 1.0
-
 
 TABLE = 2048
 _tables = {}
@@ -324,6 +315,24 @@ def drum_bar(piece, start, bar_count, pattern, gains):
                 piece.add(start + 4 * b + h, 0.25, "drum", drum, gains[drum])
 
 
+def tune_part(voice, gain, transpose=0):
+    """The section's melody on a voice."""
+    return lambda p, s, chords, tune: p.line(s, tune, voice, gain, transpose)
+
+
+def chord_part(voice, low, gain):
+    """Each chord held for its length, voiced upwards from midi note `low`."""
+    def part(p, s, chords, tune):
+        for t, beats, name in each_chord(s, chords):
+            for n in voicing(name, low):
+                p.add(t, beats, voice, n, gain)
+    return part
+
+
+def drum_part(pattern, gains):
+    return lambda p, s, chords, tune: drum_bar(p, s, len(chords), pattern, gains)
+
+
 # ---------------------------------------------------------------- the voices of a piece
 
 def voice_set(lead, lead_release=0.08, vibrato=0.004, bass="triangle"):
@@ -371,13 +380,6 @@ def menu():
         "intro": (bars("Dm | Dm"), melody("r:8")),
     }
 
-    def lead(p, s, chords, tune):
-        p.line(s, tune, "lead", 0.5)
-
-    def answer(p, s, chords, tune):
-        # A second flute a sixth below, joining in for the last A.
-        p.line(s, tune, "lead2", 0.16, transpose=-9)
-
     def harp(p, s, chords, tune):
         for t, beats, name in each_chord(s, chords):
             notes = voicing(name, 50) + [voicing(name, 50)[0] + 12]
@@ -391,14 +393,15 @@ def menu():
             p.add(t, beats * 0.75, "bass", root, 0.42)
             p.add(t + beats * 0.75, beats * 0.25, "bass", root + 7, 0.3)
 
-    def drums(p, s, chords, tune):
-        drum_bar(p, s, len(chords), {"softkick": (0, 2.5), "rim": (1, 3), "shaker": (0.5, 1.5, 2.5, 3.5)},
-                 {"softkick": 0.5, "rim": 0.18, "shaker": 0.08})
-
     piece = Piece(84)
     form = [("intro", "hb"), ("A", "lhb"), ("A'", "lhb"), ("B", "lhbd"), ("B'", "lhbd"),
             ("A", "lhbd"), ("A'", "lahbd")]
-    parts = {"l": lead, "a": answer, "h": harp, "b": bass, "d": drums}
+    parts = {"l": tune_part("lead", 0.5),
+             # A second voice a sixth below, joining in for the last A.
+             "a": tune_part("lead2", 0.16, transpose=-9),
+             "h": harp, "b": bass,
+             "d": drum_part({"softkick": (0, 2.5), "rim": (1, 3), "shaker": (0.5, 1.5, 2.5, 3.5)},
+                            {"softkick": 0.5, "rim": 0.18, "shaker": 0.08})}
     beats = arrange(piece, sections, form, parts)
     return piece.render(beats, voice_set("flute", lead_release=0.15))
 
@@ -425,12 +428,6 @@ def meadow():
                melody("B4:2 E5:2 G5:2 E5:2 C5:1 E5:1 A5:2 F#5:2 D5:1 r:1")),
     }
 
-    def lead(p, s, chords, tune):
-        p.line(s, tune, "lead", 0.36)
-
-    def high(p, s, chords, tune):
-        p.line(s, tune, "lead2", 0.13, transpose=12)
-
     def bass(p, s, chords, tune):
         for t, beats, name in each_chord(s, chords):
             root = voicing(name, 40)[0]
@@ -444,24 +441,16 @@ def meadow():
                 for n in voicing(name, 55):
                     p.add(t + k + 0.5, 0.35, "pluck", n, 0.1)
 
-    def pad(p, s, chords, tune):
-        for t, beats, name in each_chord(s, chords):
-            for n in voicing(name, 52):
-                p.add(t, beats, "pad", n, 0.06)
-
-    def drums(p, s, chords, tune):
-        drum_bar(p, s, len(chords), {"kick": (0, 2, 2.5), "snare": (1, 3),
-                                     "hat": (0, .5, 1, 1.5, 2, 2.5, 3, 3.5)},
-                 {"kick": 0.6, "snare": 0.3, "hat": 0.12})
-
-    def light(p, s, chords, tune):
-        drum_bar(p, s, len(chords), {"kick": (0,), "rim": (2,), "shaker": (1, 1.5, 3, 3.5)},
-                 {"kick": 0.5, "rim": 0.15, "shaker": 0.08})
-
     piece = Piece(120)
     form = [("A", "lbod"), ("A'", "lbod"), ("B", "lbopd"), ("B'", "lbopd"),
             ("A", "lhbod"), ("A'", "lhbod"), ("C", "lbpt"), ("C'", "lhbpt")]
-    parts = {"l": lead, "h": high, "b": bass, "o": offbeat, "p": pad, "d": drums, "t": light}
+    parts = {"l": tune_part("lead", 0.36), "h": tune_part("lead2", 0.13, transpose=12),
+             "b": bass, "o": offbeat, "p": chord_part("pad", 52, 0.06),
+             "d": drum_part({"kick": (0, 2, 2.5), "snare": (1, 3),
+                             "hat": (0, .5, 1, 1.5, 2, 2.5, 3, 3.5)},
+                            {"kick": 0.6, "snare": 0.3, "hat": 0.12}),
+             "t": drum_part({"kick": (0,), "rim": (2,), "shaker": (1, 1.5, 3, 3.5)},
+                            {"kick": 0.5, "rim": 0.15, "shaker": 0.08})}
     beats = arrange(piece, sections, form, parts)
     return piece.render(beats, voice_set("square", vibrato=0.003))
 
@@ -484,17 +473,6 @@ def marsh():
                       "D#5:2 F#5:1 B4:1")),
     }
 
-    def lead(p, s, chords, tune):
-        p.line(s, tune, "lead", 0.42)
-
-    def low(p, s, chords, tune):
-        p.line(s, tune, "lead2", 0.15, transpose=-12)
-
-    def pad(p, s, chords, tune):
-        for t, beats, name in each_chord(s, chords):
-            for n in voicing(name, 52):
-                p.add(t, beats, "pad", n, 0.07)
-
     def organ(p, s, chords, tune):
         for t, beats, name in each_chord(s, chords):
             for k, n in enumerate(voicing(name, 59)[:3]):
@@ -507,19 +485,15 @@ def marsh():
             p.add(t + 1.5, 0.5, "bass", root, 0.3)
             p.add(t + 2, 2, "bass", root + 7, 0.4)
 
-    def drums(p, s, chords, tune):
-        drum_bar(p, s, len(chords), {"tom": (0, 1.5, 2.5), "rim": (3,),
-                                     "shaker": (0, .5, 1, 1.5, 2, 2.5, 3, 3.5)},
-                 {"tom": 0.45, "rim": 0.14, "shaker": 0.07})
-
-    def sparse(p, s, chords, tune):
-        drum_bar(p, s, len(chords), {"tom": (0, 2.5), "shaker": (1.5, 3.5)},
-                 {"tom": 0.4, "shaker": 0.06})
-
     piece = Piece(92, swing=0.16)
     form = [("A", "lpbs"), ("A'", "lpbs"), ("B", "lpbod"), ("B'", "lwpbod"),
             ("A", "lwpbd"), ("A'", "lpbod")]
-    parts = {"l": lead, "w": low, "p": pad, "o": organ, "b": bass, "d": drums, "s": sparse}
+    parts = {"l": tune_part("lead", 0.42), "w": tune_part("lead2", 0.15, transpose=-12),
+             "p": chord_part("pad", 52, 0.07), "o": organ, "b": bass,
+             "d": drum_part({"tom": (0, 1.5, 2.5), "rim": (3,),
+                             "shaker": (0, .5, 1, 1.5, 2, 2.5, 3, 3.5)},
+                            {"tom": 0.45, "rim": 0.14, "shaker": 0.07}),
+             "s": drum_part({"tom": (0, 2.5), "shaker": (1.5, 3.5)}, {"tom": 0.4, "shaker": 0.06})}
     beats = arrange(piece, sections, form, parts)
     return piece.render(beats, voice_set("clarinet", lead_release=0.12, vibrato=0.006,
                                          bass="sine"))
@@ -547,9 +521,6 @@ def ruins():
                melody("A5:2 F5:2 E5:2 C5:2 D5:1 C5:1 A4:2 B4:2 G#4:2")),
     }
 
-    def lead(p, s, chords, tune):
-        p.line(s, tune, "lead", 0.4)
-
     def bells(p, s, chords, tune):
         for t, beats, name in each_chord(s, chords):
             notes = voicing(name, 64)
@@ -568,24 +539,16 @@ def ruins():
         for t, beats, name in each_chord(s, chords):
             p.add(t, beats, "bass", voicing(name, 33)[0], 0.5)
 
-    def pad(p, s, chords, tune):
-        for t, beats, name in each_chord(s, chords):
-            for n in voicing(name, 57):
-                p.add(t, beats, "pad", n, 0.06)
-
-    def drums(p, s, chords, tune):
-        drum_bar(p, s, len(chords), {"kick": (0, 1.5, 2, 3.5), "snare": (1, 3),
-                                     "hat": tuple(k * 0.5 for k in range(8)), "openhat": (3.5,)},
-                 {"kick": 0.6, "snare": 0.34, "hat": 0.1, "openhat": 0.07})
-
-    def halftime(p, s, chords, tune):
-        drum_bar(p, s, len(chords), {"kick": (0, 2.5), "snare": (2,), "hat": (0, 1, 2, 3)},
-                 {"kick": 0.55, "snare": 0.3, "hat": 0.08})
-
     piece = Piece(108)
     form = [("A", "lgbh"), ("A'", "lgbh"), ("B", "lgbd"), ("B'", "lgbpd"),
             ("A", "lgbd"), ("A'", "lgbpd"), ("C", "lpsh"), ("C'", "lgpsh")]
-    parts = {"l": lead, "g": bells, "b": bass, "s": slowbass, "p": pad, "d": drums, "h": halftime}
+    parts = {"l": tune_part("lead", 0.4), "g": bells, "b": bass, "s": slowbass,
+             "p": chord_part("pad", 57, 0.06),
+             "d": drum_part({"kick": (0, 1.5, 2, 3.5), "snare": (1, 3),
+                             "hat": tuple(k * 0.5 for k in range(8)), "openhat": (3.5,)},
+                            {"kick": 0.6, "snare": 0.34, "hat": 0.1, "openhat": 0.07}),
+             "h": drum_part({"kick": (0, 2.5), "snare": (2,), "hat": (0, 1, 2, 3)},
+                            {"kick": 0.55, "snare": 0.3, "hat": 0.08})}
     beats = arrange(piece, sections, form, parts)
     # The lead echoes a dotted eighth later, twice, as if off the old walls.
     delay = piece.at(0.75)

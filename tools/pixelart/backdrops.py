@@ -157,7 +157,8 @@ def ruin_skyline(image, rng, base_y, colour, window):
         elif kind == "tower":
             h = rng.randrange(120, 170)
             pieces = [("rect", x, base_y - h, x + 30, base_y),
-                      ("poly", [(x - 3, base_y - h), (x + 8, base_y - h - 12), (x + 14, base_y - h - 4),
+                      ("poly", [(x - 3, base_y - h), (x + 8, base_y - h - 12),
+                                (x + 14, base_y - h - 4),
                                 (x + 22, base_y - h - 16), (x + 33, base_y - h)]),
                       ("window", x + 12, base_y - h + 24, x + 17, base_y - h + 34)]
             width = 36

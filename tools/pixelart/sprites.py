@@ -226,14 +226,16 @@ def thrower_frame(step):
     draw.rectangle([17, 15, 19, 17], fill=(255, 220, 80, 255))
     draw.point((18, 16), fill=EYE)
     draw.line([(14, 19), (20, 19)], fill=(60, 36, 24, 255))
-    if step == 0:
-        draw.rectangle([20, 22, 24, 24], fill=bark)
-        fruit = (22, 20)
-    else:
-        draw.rectangle([21, 12, 23, 22], fill=bark)
-        fruit = (20, 6)
+    return throwing_arm(image, step, bark, ([20, 22, 24, 24], [21, 12, 23, 22]),
+                        ((22, 20), (20, 6)), badfruit())
+
+
+def throwing_arm(image, step, colour, arms, hands, missile):
+    """Finishes a thrower facing right: its arm held out (step 0) or raised to
+    throw (step 1), the outline, and what it throws, at half size, in its hand."""
+    ImageDraw.Draw(image).rectangle(arms[step], fill=colour)
     image = add_outline(image)
-    image.alpha_composite(badfruit().resize((8, 8), Image.Resampling.NEAREST), fruit)
+    image.alpha_composite(missile.resize((8, 8), Image.Resampling.NEAREST), hands[step])
     return image
 
 
@@ -560,15 +562,8 @@ def bogtroll_frame(step):
     draw.line([(16, 12), (23, 12)], fill=(50, 40, 34, 255))
     draw.point((17, 13), fill=(240, 240, 220, 255))
     draw.polygon([(10, 3), (8, 0), (12, 2)], fill=cape)
-    if step == 0:
-        draw.rectangle([20, 20, 25, 23], fill=skin)
-        ball = (21, 16)
-    else:
-        draw.rectangle([21, 9, 24, 21], fill=skin)
-        ball = (20, 4)
-    image = add_outline(image)
-    image.alpha_composite(mudball().resize((8, 8), Image.Resampling.NEAREST), ball)
-    return image
+    return throwing_arm(image, step, skin, ([20, 20, 25, 23], [21, 9, 24, 21]),
+                        ((21, 16), (20, 4)), mudball())
 
 
 def mudball():
@@ -601,15 +596,8 @@ def gargoyle_frame(step):
     for x in (18, 21):
         draw.point((x, 14), fill=(230, 230, 240, 255))
     draw.arc([7, 14, 20, 29], 120, 220, fill=shade(stone, 0.25))
-    if step == 0:
-        draw.rectangle([19, 21, 25, 24], fill=stone)
-        fire = (21, 16)
-    else:
-        draw.rectangle([21, 9, 24, 22], fill=stone)
-        fire = (20, 2)
-    image = add_outline(image)
-    image.alpha_composite(ember().resize((8, 8), Image.Resampling.NEAREST), fire)
-    return image
+    return throwing_arm(image, step, stone, ([19, 21, 25, 24], [21, 9, 24, 22]),
+                        ((21, 16), (20, 2)), ember())
 
 
 def ember():
