@@ -8,8 +8,9 @@ marsh, ruins). The level written is the source with that element replaced by
 the kit's background and music (unless the source names its own) and by those
 of the kit's templates that the level uses: the blocks whose keys occur in
 the layout, the templates its level objects name, and "badfruit" when a
-thrower is among them. Templates the source defines itself win over the
-kit's. Everything else (comments, layout, objects, routes) is copied as it
+thrower is among them. A creature or mover of another world's kit (a cart
+in the ruins, say) is taken from that kit. Templates the source defines
+itself win over the kits'. Everything else (comments, layout, objects, routes) is copied as it
 stands, so the same source always gives the same file.
 
 Usage:
@@ -82,6 +83,7 @@ def build(source_path):
     if kits[0] not in kit_names():
         fail("%s: no kit named %r (there are %s)" % (source_path, kits[0], ", ".join(kit_names())))
     kit = Kit(kits[0])
+    others = [Kit(name) for name in kit_names() if name != kit.name]
     root = ElementTree.fromstring(text)
     layout = root.findtext("layout") or ""
     own = {t.findtext("name", "").strip(): t.get("class") for t in root.findall("template")}
@@ -89,10 +91,19 @@ def build(source_path):
     globals_ = global_templates()
 
     wanted = set()
+    borrowed = []  # other kits' creatures and movers this level places
     throws = False
     for obj in root.findall("levelobject"):
         kind = obj.get("type", "")
         cls = own.get(kind) or kit_classes.get(kind) or globals_.get(kind)
+        if cls is None:
+            for other in others:
+                found = [t for t in other.templates if t[0] == kind and t[2] is None]
+                if found:
+                    cls = found[0][1]
+                    if found[0] not in borrowed:
+                        borrowed.append(found[0])
+                    break
         if cls is None:
             fail("%s: level object of unknown type %r" % (source_path, kind))
         if kind not in own and kind in kit_classes:
@@ -103,6 +114,7 @@ def build(source_path):
     used_keys = set(layout)
     chosen = [block for name, cls, key, block in kit.templates
               if name not in own and (name in wanted or (key is not None and key in used_keys))]
+    chosen += [block for _, _, _, block in sorted(borrowed, key=lambda t: t[0])]
 
     lines = ["<!-- Made by tools/make_level.py from %s and the %s kit\n"
              "     (tools/levelkit/%s.xml): edit those and run it again. -->"
