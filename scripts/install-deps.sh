@@ -1,13 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages the game, its tools and its tests need.
 # Runs apt-get only when something is missing, so repeated runs are quick.
-# clang and its runtime build the fuzz targets (scripts/fuzz.sh).
+# clang and its runtime build the fuzz targets (scripts/fuzz.sh); vorbis-tools
+# gives tools/make_music.py its Ogg Vorbis encoder.
 set -eu
 
 packages="cmake g++ make pkg-config
 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
 libxml2-dev libpng-dev libgtest-dev xvfb xauth
-python3 python3-pil fonts-dejavu-core
+python3 python3-pil fonts-dejavu-core vorbis-tools
 clang libclang-rt-dev
 dpkg-dev desktop-file-utils man-db
 valgrind"

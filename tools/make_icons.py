@@ -27,10 +27,10 @@ def load(images_dir, name):
 
 def scene(images_dir):
     icon = Image.new("RGBA", (BASE, BASE), (0, 0, 0, 0))
-    # The sky is 480 pixels high; its lower part holds the horizon colours.
-    sky = load(images_dir, "sky")
-    icon.paste(sky.crop((0, 300, BASE, 300 + BASE)), (0, 0))
-    grass = load(images_dir, "grass")
+    # A patch of the 640 x 480 sky near the horizon: clear sky over a far hill.
+    sky = load(images_dir, "meadow_sky")
+    icon.paste(sky.crop((300, 215, 300 + BASE, 215 + BASE)), (0, 0))
+    grass = load(images_dir, "meadow_grass")
     strip = grass.crop((0, 0, 32, 10))
     for x in (0, 32):
         icon.alpha_composite(strip, (x, BASE - 10))

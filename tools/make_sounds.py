@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Synthesises the game's sound effects and music loops into game/data/sounds/.
+"""Synthesises the game's sound effects into game/data/sounds/ (the music is
+made by make_music.py).
 
 Every file is 22050 Hz, mono, signed 16-bit PCM WAV, the format the game opens
 its audio device with, so the mixer plays them without converting. Only the
@@ -11,11 +12,10 @@ Effects (short, played once per request):
   hurt.wav      falling buzz with a little noise
   die.wav       three falling notes sinking into a low sweep
   getmagic.wav  bright rising arpeggio
-  stomp.wav     thud of an enemy being squashed
-
-Music (loops seamlessly; 8 s each, about 350 KB):
-  menu.wav      slow A minor tune over Am F C G
-  level1.wav    bouncy C major tune over C Am F G, with a light beat
+  stomp.wav     thud of an enemy being squashed (the moss beetle, the stump goblin)
+  croak.wav     the bog toad's last croak
+  splat.wav     the bog troll bursting into mud
+  crack.wav     stone cracking apart (the stone beetle, the gargoyle)
 
 Usage: make_sounds.py [output directory]   (default: game/data/sounds of the project)
 """
@@ -102,10 +102,6 @@ def triangle(phase):
     return 4.0 * p - 1.0 if p < 0.5 else 3.0 - 4.0 * p
 
 
-def flute(phase):
-    return 0.8 * sine(phase) + 0.15 * sine(2.0 * phase) + 0.05 * sine(3.0 * phase)
-
-
 def add_into(track, samples, start):
     for i, value in enumerate(samples):
         index = start + i
@@ -168,69 +164,36 @@ def stomp():
     return thud
 
 
-# ---------------------------------------------------------------- music
+# ---------------------------------------------------------------- more effects
 
-def render_melody(track, notes, beat, voice, volume, start_beat=0.0):
-    """notes: (name or None for a rest, length in beats) in order."""
-    position = start_beat
-    for name, length in notes:
-        if name is not None:
-            f = note_frequency(name)
-            count_seconds = length * beat
-            tone = sweep(count_seconds, f, f, voice, attack=0.012,
-                         release=min(0.08, count_seconds * 0.4), volume=volume)
-            add_into(track, tone, int(round(position * beat * RATE)))
-        position += length
+def croak():
+    """Two throaty croaks: a low buzzing square that wobbles and drops."""
+    first = sweep(0.16, 180.0, 120.0, soft_square, attack=0.01, release=0.05, vibrato=0.2)
+    second = sweep(0.26, 150.0, 70.0, soft_square, attack=0.01, release=0.12, vibrato=0.25,
+                   noise=Noise(11), noise_mix=0.15)
+    return concatenate(first, [0.0] * int(0.05 * RATE), second)
 
 
-def render_drums(track, beat, bars, noise):
-    for bar in range(bars):
-        for step in range(8):
-            start = int(round((bar * 4 + step * 0.5) * beat * RATE))
-            if step in (0, 4):
-                kick = sweep(0.12, 120.0, 45.0, sine, attack=0.001, release=0.09, volume=0.55)
-                add_into(track, kick, start)
-            if step % 2 == 1:
-                hat = sweep(0.04, 1.0, 1.0, lambda p: 0.0, noise=noise, noise_mix=1.0,
-                            attack=0.001, release=0.035, volume=0.12)
-                add_into(track, hat, start)
+def splat():
+    """A wet burst: a falling thud under a spray of noise."""
+    thud = sweep(0.25, 120.0, 40.0, sine, attack=0.002, release=0.15)
+    spray = sweep(0.22, 1.0, 1.0, lambda p: 0.0, noise=Noise(13), noise_mix=1.0, release=0.18,
+                  volume=0.45)
+    add_into(thud, spray, int(0.01 * RATE))
+    return thud
 
 
-def menu_music():
-    beat = 0.5  # 120 beats a minute; 4 bars of 4 beats = 8 s
-    track = [0.0] * int(16 * beat * RATE)
-    melody = [("A4", 1), ("C5", 1), ("E5", 1.5), ("D5", 0.5),
-              ("C5", 1), ("A4", 1), ("F4", 1), ("A4", 1),
-              ("G4", 1), ("C5", 1), ("E5", 1), ("G5", 1),
-              ("D5", 1.5), ("B4", 0.5), ("G4", 1.5), (None, 0.5)]
-    render_melody(track, melody, beat, flute, 0.5)
-    bass = [("A2", 2), ("E3", 2), ("F2", 2), ("C3", 2), ("C3", 2), ("G2", 2), ("G2", 2), ("D3", 2)]
-    render_melody(track, bass, beat, lambda p: 0.8 * sine(p) + 0.2 * sine(2.0 * p), 0.45)
-    # A quiet arpeggio fills the long notes.
-    chords = [("A3", "C4", "E4"), ("F3", "A3", "C4"), ("C4", "E4", "G4"), ("G3", "B3", "D4")]
-    arpeggio = []
-    for chord in chords:
-        for step in range(8):
-            arpeggio.append((chord[(0, 1, 2, 1)[step % 4]], 0.5))
-    render_melody(track, arpeggio, beat, triangle, 0.12)
-    return track
-
-
-def level1_music():
-    beat = 0.5  # 4 bars of 4 beats = 8 s
-    track = [0.0] * int(16 * beat * RATE)
-    melody = [("E5", .5), ("G5", .5), ("C6", .5), ("G5", .5), ("E5", 1), ("D5", .5), ("C5", .5),
-              ("A4", .5), ("C5", .5), ("E5", .5), ("C5", .5), ("A4", 1), ("G4", 1),
-              ("F4", .5), ("A4", .5), ("C5", .5), ("F5", .5), ("E5", .5), ("D5", .5), ("C5", 1),
-              ("D5", .5), ("E5", .5), ("F5", .5), ("D5", .5), ("B4", 1), ("G4", 1)]
-    render_melody(track, melody, beat, soft_square, 0.32)
-    bass = []
-    for root, fifth, octave in (("C3", "G3", "C4"), ("A2", "E3", "A3"), ("F2", "C3", "F3"),
-                                ("G2", "D3", "G3")):
-        bass += [(root, 1), (fifth, 1), (octave, 1), (fifth, 1)]
-    render_melody(track, bass, beat, triangle, 0.5)
-    render_drums(track, beat, 4, Noise(99))
-    return track
+def crack():
+    """Stone breaking: a sharp click, a crunch of noise and a low rumble."""
+    out = [0.0] * int(0.5 * RATE)
+    click = sweep(0.02, 2400.0, 1200.0, triangle, attack=0.001, release=0.015)
+    crunch = sweep(0.18, 1.0, 1.0, lambda p: 0.0, noise=Noise(17), noise_mix=1.0, release=0.12,
+                   volume=0.7)
+    rumble = sweep(0.45, 90.0, 38.0, triangle, attack=0.005, release=0.3, volume=0.8)
+    add_into(out, click, 0)
+    add_into(out, crunch, int(0.01 * RATE))
+    add_into(out, rumble, int(0.02 * RATE))
+    return out
 
 
 # ---------------------------------------------------------------- output
@@ -241,8 +204,9 @@ SOUNDS = {
     "die.wav": die,
     "getmagic.wav": getmagic,
     "stomp.wav": stomp,
-    "menu.wav": menu_music,
-    "level1.wav": level1_music,
+    "croak.wav": croak,
+    "splat.wav": splat,
+    "crack.wav": crack,
 }
 
 
