@@ -209,6 +209,13 @@ void Game::run(FrameObserver* observer)
     observer_ = nullptr;
 }
 
+bool Game::takeQuitEvent()
+{
+    bool fromTestPlay = quitFromTestPlay_;
+    quitFromTestPlay_ = false;
+    return endOnQuitEvent_ && (input_.quitEvent() || fromTestPlay);
+}
+
 void Game::setPlatform(EventSource* events, Joystick* joystick, FrameClock* clock)
 {
     input_.setEventSource(events);

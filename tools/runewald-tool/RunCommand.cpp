@@ -150,6 +150,8 @@ public:
 
     void beforeFrame(uint64_t frame) override
     {
+        // A frame that plays no effects (a menu frame) traces none.
+        game_.sound().forgetPlayed();
         if (player_) {
             player_->beginFrame(frame);
         }

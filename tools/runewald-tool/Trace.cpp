@@ -240,17 +240,20 @@ std::string traceLine(Game& game, uint64_t frame)
     if (!level) {
         line.addNull("level").addNull("camera").addNull("player").add("objects", int64_t{0})
             .add("active", int64_t{0}).addRaw("inplay", "[]");
-        return line.text();
-    }
-    line.add("level", int64_t{game.levelIndex()})
-        .addIntegers("camera", {level->cameraX(), level->cameraY()});
-    if (level->player()) {
-        line.addObject("player", playerFields(*level->player()));
     } else {
-        line.addNull("player");
+        line.add("level", int64_t{game.levelIndex()})
+            .addIntegers("camera", {level->cameraX(), level->cameraY()});
+        if (level->player()) {
+            line.addObject("player", playerFields(*level->player()));
+        } else {
+            line.addNull("player");
+        }
+        line.add("objects", static_cast<int64_t>(level->objects().size()))
+            .add("active", static_cast<int64_t>(level->activeObjects().size()))
+            .addRaw("inplay", inPlayFields(*level));
     }
-    line.add("objects", static_cast<int64_t>(level->objects().size()))
-        .add("active", static_cast<int64_t>(level->activeObjects().size()))
-        .addRaw("inplay", inPlayFields(*level));
+    // The effects heard in this frame, by action name (the observer forgets
+    // the last frame's before each frame).
+    line.addStrings("sounds", game.sound().played());
     return line.text();
 }
