@@ -9,6 +9,13 @@ constexpr int32_t scrollStep = 10;
 
 }  // namespace
 
+void Game::requestEditorQuit()
+{
+    // With unsaved changes the first request only shows the notice.
+    if (editor_.confirmQuit())
+        quitRequested_ = 1;
+}
+
 bool Game::editorFrame()
 {
     // The joystick is not read in the editor.
@@ -19,9 +26,10 @@ bool Game::editorFrame()
         screen_.toggleFullScreen();
     }
     if (input_.wasPressed(SDLK_ESCAPE)) {
-        // Nothing is drawn and nothing saved; the program ends.
-        quitRequested_ = 1;
-        return true;
+        requestEditorQuit();
+        // On quitting nothing is drawn and nothing saved; the program ends.
+        if (quitRequested_)
+            return true;
     }
     if (input_.wasPressed(SDLK_p)) {
         fprintf(stderr, "Saving to file\n");

@@ -24,9 +24,12 @@ EditStep EditStep::placed(BaseObject& object)
 void EditHistory::record(EditStep step)
 {
     undone_.clear();
+    step.id = ++lastId_;
     done_.push_back(std::move(step));
-    while (done_.size() > maximumSteps)
+    while (done_.size() > maximumSteps) {
+        forgotten_ = done_.front().id;
         done_.pop_front();
+    }
 }
 
 EditStep* EditHistory::nextUndo()
@@ -59,4 +62,6 @@ void EditHistory::clear()
 {
     done_.clear();
     undone_.clear();
+    // A fresh state that no step done before names.
+    forgotten_ = ++lastId_;
 }

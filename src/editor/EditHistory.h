@@ -26,6 +26,8 @@ struct EditStep {
     // same object.
     BaseObject* object = nullptr;
     std::unique_ptr<BaseObject> removed;
+    // Given by the history when the step is recorded; never reused.
+    uint64_t id = 0;
 };
 
 // The editor's undo and redo lists. The history only keeps the steps; the
@@ -47,10 +49,17 @@ public:
     void stepRedone();
     void clear();
 
+    // Names the state the steps have led to: the id of the last step done, or,
+    // with none, of the last step forgotten (0 at the start). Equal values mean
+    // equal levels, so a state can be remembered (the saved one) and compared.
+    uint64_t state() const { return done_.empty() ? forgotten_ : done_.back().id; }
+
     size_t undoCount() const { return done_.size(); }
     size_t redoCount() const { return undone_.size(); }
 
 private:
     std::deque<EditStep> done_;     // oldest first
     std::vector<EditStep> undone_;  // the next redo last
+    uint64_t lastId_ = 0;
+    uint64_t forgotten_ = 0;  // the id of the newest step dropped off the front
 };

@@ -7,6 +7,7 @@
 #include "resources/SafeFile.h"
 #include "resources/TextNumbers.h"
 #include "resources/XmlTag.h"
+#include "text/Fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,8 @@ bool LevelEditor::open(const TemplateMap* globalTemplates)
     globalTemplates_ = globalTemplates;
     displayFactor_ = configuredDisplayFactor();
     history_.clear();
+    savedState_ = history_.state();
+    noticeShown_ = false;
     return load(fileName_, globalTemplates);
 }
 
@@ -216,6 +219,27 @@ void LevelEditor::draw(Screen& screen)
     if (MenuPage* page = menu_.currentPage())
         page->hoverAt(static_cast<int>(cursorX_), static_cast<int>(cursorY_));
     menu_.draw(screen);
+    if (quitNoticeShown())
+        drawQuitNotice(screen);
+}
+
+bool LevelEditor::confirmQuit()
+{
+    if (!unsaved() || quitNoticeShown())
+        return true;
+    noticeShown_ = true;
+    noticeState_ = history_.state();
+    return false;
+}
+
+void LevelEditor::drawQuitNotice(Screen& screen) const
+{
+    // On a black band across the view, so that it reads over any tiles.
+    constexpr int16_t top = 6;
+    constexpr int16_t left = 10;
+    screen.fillBox(0, top, pixel(panelLeft() - 1), top + glyph::height + 8, 0, 0, 0);
+    queueText("white", "Not saved: escape again quits, p saves", left, top + 4);
+    drawQueuedText(screen);
 }
 
 void LevelEditor::drawGrid(Screen& screen) const
@@ -290,7 +314,12 @@ bool LevelEditor::save(const char* fileName)
     std::string::size_type declarationEnd = text.find('\n');
     SafeFile file(fileCalls_);
     // The declaration is a line of its own, the rest one piece.
-    return file.open(fileName != nullptr ? fileName : fileName_) &&
-           file.writeLine(text.substr(0, declarationEnd)) &&
-           file.write(text.substr(declarationEnd + 1)) && file.commit();
+    std::string target = fileName != nullptr ? fileName : fileName_;
+    bool saved = file.open(target) &&
+                 file.writeLine(text.substr(0, declarationEnd)) &&
+                 file.write(text.substr(declarationEnd + 1)) && file.commit();
+    // A copy written elsewhere leaves the level's own file as it was.
+    if (saved && target == fileName_)
+        savedState_ = history_.state();
+    return saved;
 }

@@ -49,6 +49,14 @@ public:
     // setFileName) relative to the working directory, replacing the old file
     // only by a complete new one.
     bool save(const char* fileName = nullptr);
+    // Whether the level differs from what was opened or last saved; undoing
+    // back to that state makes it saved again.
+    bool unsaved() const { return history_.state() != savedState_; }
+    // Asked when the user wants to leave: true when nothing would be lost, or
+    // when the notice about unsaved changes is already shown for exactly this
+    // state. Otherwise the notice is shown from now on and the answer is false.
+    bool confirmQuit();
+    bool quitNoticeShown() const { return noticeShown_ && noticeState_ == history_.state(); }
     // The saved text: the XML declaration line and the level element.
     std::string levelText() const;
 
@@ -79,6 +87,7 @@ private:
     void keepCameraInLevel();
     void drawGrid(Screen& screen) const;
     void drawCursor(Screen& screen) const;
+    void drawQuitNotice(Screen& screen) const;
 
     EditorMenu menu_;
     uint32_t cursorX_ = 0;  // screen pixels
@@ -92,4 +101,7 @@ private:
     std::string fileName_;
     FileCalls* fileCalls_ = nullptr;
     EditHistory history_;
+    uint64_t savedState_ = 0;  // history state of the file on disk
+    bool noticeShown_ = false;
+    uint64_t noticeState_ = 0;  // the state the notice was shown for
 };

@@ -54,13 +54,18 @@ protected:
         return run(arguments);
     }
 
-    // The "editor" field of a trace line.
+    // The "editor" field of a trace line, up to the counts of undo and redo
+    // (the keys after them are checked on their own).
     static std::string editorOf(const std::string& line)
     {
         std::string::size_type start = line.find("\"editor\":{");
         if (start == std::string::npos)
             return "";
-        return line.substr(start + 9, line.find('}', start) - start - 8);
+        std::string::size_type end = line.find('}', start);
+        std::string::size_type later = line.find(",\"unsaved\":", start);
+        if (later < end)
+            return line.substr(start + 9, later - start - 9) + "}";
+        return line.substr(start + 9, end - start - 8);
     }
 };
 
@@ -221,14 +226,63 @@ TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
     EXPECT_EQ(saved.find("<levelobject", saved.find("<levelobject") + 1), std::string::npos);
 }
 
-TEST_F(EditorRun, EscapeEndsTheEditorWithoutSaving)
+TEST_F(EditorRun, EscapeWithUnsavedChangesWarnsOnceAndQuitsOnTheNext)
 {
+    // "earth" is chosen at frame 1 and painted at frame 2; escapes at 4 and 6.
+    const std::string paint = "0 mouse move 500 35\n1 mouse down 500 35\n"
+                              "2 mouse down 100 100\n";
+    struct Case {
+        const char* name;
+        std::string between;  // frame 3
+        bool warned;
+    };
+    const Case cases[] = {
+        {"unsaved", "", true},
+        {"saved", "3 key down 112\n", false},
+        {"undone", "3 key down 306\n3 key down 122\n", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove(scratch.path() + "/edit.xml");
+        std::vector<std::string> shotOption;
+        if (test.warned)
+            shotOption = {"--shot", "4:escape.png"};
+        ProcessResult result =
+            edit(paint + test.between + "4 key down 27\n5 key up 27\n6 key down 27\n", shotOption);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> trace = lines("trace.jsonl");
+        ASSERT_EQ(trace.size(), test.warned ? 7u : 5u) << result.err;
+        EXPECT_NE(trace[2].find("\"unsaved\":true"), std::string::npos) << trace[2];
+        EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);
+        if (!test.warned) {
+            EXPECT_NE(trace[4].find("\"unsaved\":false"), std::string::npos) << trace[4];
+            continue;
+        }
+        EXPECT_NE(trace[4].find("\"mode\":\"Editor\""), std::string::npos);
+        EXPECT_NE(trace[4].find("\"unsaved\":true"), std::string::npos) << trace[4];
+        EXPECT_FALSE(fs::exists(scratch.path() + "/edit.xml"));
+        // The notice: text in "white" (red here) on a black band over the view.
+        SDL_Surface* shot = IMG_Load((scratch.path() + "/escape.png").c_str());
+        ASSERT_NE(shot, nullptr) << IMG_GetError();
+        EXPECT_EQ(pixelAt(shot, 11, 11), 0xff0000u);
+        EXPECT_EQ(pixelAt(shot, 470, 30), 0x000000u);
+        EXPECT_EQ(pixelAt(shot, 485, 30), 0x00ff00u);
+        SDL_FreeSurface(shot);
+    }
+}
+
+TEST_F(EditorRun, AFailedSaveLeavesTheChangesUnsaved)
+{
+    // The level's own name is taken by a directory: the save cannot replace it.
+    fs::create_directory(scratch.path() + "/edit.xml");
     ProcessResult result = edit("0 mouse move 500 35\n1 mouse down 500 35\n"
-                                "2 mouse down 100 100\n3 key down 27\n");
+                                "2 mouse down 100 100\n3 key down 112\n4 key down 27\n",
+                                {"--frames", "6"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines("trace.jsonl").size(), 4u);
-    EXPECT_FALSE(fs::exists(scratch.path() + "/edit.xml"));
-    EXPECT_EQ(result.err.find("Saving to file"), std::string::npos);
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 6u) << result.err;
+    EXPECT_NE(trace[3].find("\"unsaved\":true"), std::string::npos) << trace[3];
+    EXPECT_EQ(trace[4].find("\"quit\":true"), std::string::npos) << trace[4];
 }
 
 TEST_F(EditorRun, ALevelThatCannotBeOpenedDoesNotStartTheEditor)

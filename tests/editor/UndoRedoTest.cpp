@@ -263,6 +263,8 @@ TEST_F(UndoRedoTest, TheHistoryKeepsTheLastTenThousandSteps)
     // The oldest step, the first paint, is forgotten: its block stays.
     EXPECT_EQ(cells(2, 4), "...#");
     EXPECT_EQ(editor->redoCount(), EditHistory::maximumSteps);
+    // So the level is not the one opened, though nothing is left to undo.
+    EXPECT_TRUE(editor->unsaved());
 }
 
 TEST_F(UndoRedoTest, UndoNeverWritesTheFileAndASaveAfterItWritesWhatIsShown)

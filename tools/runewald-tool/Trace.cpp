@@ -205,8 +205,8 @@ void addMenuFields(TraceLine& line, Game& game)
 }
 
 // In the editor: the pointer in screen pixels and world units, the template
-// chosen in the panel (null: erase), the camera, the number of objects and the
-// steps that can be undone and redone.
+// chosen in the panel (null: erase), the camera, the number of objects, the
+// steps that can be undone and redone, and whether there are unsaved changes.
 void addEditorFields(const Game& game, TraceLine& line)
 {
     if (game.mode() != GameMode::Editor) {
@@ -221,7 +221,8 @@ void addEditorFields(const Game& game, TraceLine& line)
         .addIntegers("camera", {editor.cameraX(), editor.cameraY()})
         .add("objects", static_cast<int64_t>(editor.objects().size()))
         .add("undo", static_cast<int64_t>(editor.undoCount()))
-        .add("redo", static_cast<int64_t>(editor.redoCount()));
+        .add("redo", static_cast<int64_t>(editor.redoCount()))
+        .addFlag("unsaved", editor.unsaved());
     line.addObject("editor", fields);
 }
 
