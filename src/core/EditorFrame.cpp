@@ -67,9 +67,15 @@ bool Game::editorFrame()
     if (held("right")) {
         editor_.scrollView(scrollStep, 0);
     }
-    if (input_.mousePressed(0)) {
+    // The right button removes, a press with Shift drags; any other press is
+    // the click that paints, erases, places or chooses in the panel.
+    bool onView = editor_.cursorX() < editor_.panelLeft();
+    if (onView && input_.pointerPressed(SDL_BUTTON_RIGHT) && !input_.pointerPressed(SDL_BUTTON_LEFT)) {
+        editor_.removeAtCursor();
+    } else if (input_.mousePressed(0) && !(shift && onView && editor_.beginDrag())) {
         editor_.click();
     }
+    editor_.continueDrag(input_.pointerHeld(SDL_BUTTON_LEFT));
     editor_.update();
     // After this frame's clicks, so that the test-play includes them; from the
     // next frame on the level frame runs.

@@ -21,6 +21,28 @@ EditStep EditStep::placed(BaseObject& object)
     return step;
 }
 
+EditStep EditStep::removedObject(std::unique_ptr<BaseObject> object, size_t index)
+{
+    EditStep step;
+    step.kind = Kind::Removed;
+    step.object = object.get();
+    step.removed = std::move(object);
+    step.index = index;
+    return step;
+}
+
+EditStep EditStep::moved(BaseObject& object, double fromX, double fromY, double toX, double toY)
+{
+    EditStep step;
+    step.kind = Kind::Moved;
+    step.object = &object;
+    step.fromX = fromX;
+    step.fromY = fromY;
+    step.toX = toX;
+    step.toY = toY;
+    return step;
+}
+
 void EditHistory::record(EditStep step)
 {
     undone_.clear();
