@@ -68,6 +68,10 @@ public:
     bool menuFrame();
     bool levelFrame();
     bool editorFrame();
+    // Escape in the editor, or any other request to leave it: quits at once
+    // when nothing is unsaved, otherwise the first request shows a notice and
+    // the next one quits.
+    void requestEditorQuit();
     // The level frame's picture: the level with the lives, the "mana" caption and
     // the mana bar over it (not flipped). Public for measuring the drawing alone.
     void drawLevelAndHud(const PlayerObject& player);

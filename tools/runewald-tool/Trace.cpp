@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 std::string jsonString(const std::string& text)
 {
@@ -205,8 +206,9 @@ void addMenuFields(TraceLine& line, Game& game)
 }
 
 // In the editor: the pointer in screen pixels and world units, the template
-// chosen in the panel (null: erase), the camera, the number of objects and the
-// steps that can be undone and redone.
+// chosen in the panel (null: erase), the camera, the number of objects, the
+// steps that can be undone and redone, whether there are unsaved changes, and
+// the selected object's place in the level's list.
 void addEditorFields(const Game& game, TraceLine& line)
 {
     if (game.mode() != GameMode::Editor) {
@@ -221,7 +223,12 @@ void addEditorFields(const Game& game, TraceLine& line)
         .addIntegers("camera", {editor.cameraX(), editor.cameraY()})
         .add("objects", static_cast<int64_t>(editor.objects().size()))
         .add("undo", static_cast<int64_t>(editor.undoCount()))
-        .add("redo", static_cast<int64_t>(editor.redoCount()));
+        .add("redo", static_cast<int64_t>(editor.redoCount()))
+        .addFlag("unsaved", editor.unsaved());
+    if (std::optional<size_t> selected = editor.selectedIndex())
+        fields.add("selected", static_cast<int64_t>(*selected));
+    else
+        fields.addNull("selected");
     line.addObject("editor", fields);
 }
 
