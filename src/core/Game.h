@@ -64,10 +64,20 @@ public:
     // Runs frames until the quit flag is set, a frame fails or the observer
     // (optional) says stop.
     void run(FrameObserver* observer = nullptr);
+    // One turn of that loop, for hosts that drive the frames themselves (a
+    // browser calls back once per frame and must never be blocked): false when
+    // the loop would end after it. The quit flag is the caller's to check.
+    bool runFrame(uint64_t frame);
+    // Not owned; the observer runFrame reports to (run sets its own).
+    void setObserver(FrameObserver* observer) { observer_ = observer; }
 
     bool menuFrame();
     bool levelFrame();
     bool editorFrame();
+    // Escape in the editor, or any other request to leave it: quits at once
+    // when nothing is unsaved, otherwise the first request shows a notice and
+    // the next one quits.
+    void requestEditorQuit();
     // The level frame's picture: the level with the lives, the "mana" caption and
     // the mana bar over it (not flipped). Public for measuring the drawing alone.
     void drawLevelAndHud(const PlayerObject& player);
