@@ -134,6 +134,49 @@ TEST_P(BundledLevelReplay, ReachesTheNextLevelWithoutLosingALife)
     EXPECT_GE(finishedAt, 0) << replay.script << " did not reach level " << replay.nextLevel;
 }
 
+// game.txt starts on the start page, chooses "New Game" and plays every level of
+// game.xml in order until the first one starts again (tools/make_game_replay.py).
+TEST(WholeGameReplay, PlaysEveryLevelInOrderWithoutLosingALife)
+{
+    std::string script = sourcePath("tests/replays/game.txt");
+    std::ifstream header(script);
+    ASSERT_TRUE(header.good()) << script;
+    int frames = -1;
+    for (std::string line; std::getline(header, line) && !line.empty() && line[0] == '#';) {
+        ASSERT_LT(numberAfter(line, "--start-level"), 0) << "game.txt starts on the start page";
+        if (numberAfter(line, "--frames") > 0)
+            frames = numberAfter(line, "--frames");
+    }
+    ASSERT_GT(frames, 0) << "game.txt names no --frames";
+
+    ScratchDir scratch;
+    std::string trace = scratch.path() + "/trace.jsonl";
+    ProcessResult result =
+        runProcess(RUNEWALD_TOOL_PATH,
+                   {"run", "--input", script, "--trace", trace, "--frames", std::to_string(frames)},
+                   sourcePath("game"));
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    std::vector<long> order;  // each level as it comes into play
+    std::ifstream in(trace);
+    int frame = 0;
+    for (std::string line; std::getline(in, line); ++frame) {
+        if (line.find("\"mode\":\"Playing\"") == std::string::npos)
+            continue;
+        long level = fieldAfter(line, "level");
+        if (order.empty() || order.back() != level)
+            order.push_back(level);
+        long lives = fieldAfter(line, "lives", line.find("\"player\":"));
+        ASSERT_EQ(lives, 3) << "a life was lost in frame " << frame << ": " << line;
+    }
+    EXPECT_EQ(frame, frames);
+    std::vector<long> expected;
+    for (int level = 0; level < bundledLevelCount(); ++level)
+        expected.push_back(level);
+    expected.push_back(0);
+    EXPECT_EQ(order, expected) << "the levels in the order the whole game played them";
+}
+
 INSTANTIATE_TEST_SUITE_P(Bundled, BundledLevelReplay, testing::ValuesIn(bundledReplays()),
                          [](const testing::TestParamInfo<Replay>& info) {
                              std::string name = info.param.script;
