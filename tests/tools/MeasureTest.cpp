@@ -64,8 +64,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string config = text.str();
-        replace(config, "<level>level1.xml</level>", "<level>flat.xml</level>");
-        replace(config, "<level>level2.xml</level>", "<level>pool.xml</level>");
+        replaceLevelList(config, "<level>flat.xml</level>\n<level>pool.xml</level>\n");
         scratch.write("game.xml", config);
         fs::create_directories(fs::path(scratch.path()) / "data");
         for (const char* folder : {"images", "sounds"}) {
@@ -78,11 +77,17 @@ protected:
         }
     }
 
-    static void replace(std::string& text, const std::string& from, const std::string& to)
+    // Every <level> line of the bundled list gives way to `levels`, in the first one's place.
+    static void replaceLevelList(std::string& text, const std::string& levels)
     {
-        std::string::size_type at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
+        std::string::size_type first = text.find("<level>");
+        ASSERT_NE(first, std::string::npos) << "game.xml lists no level";
+        for (std::string::size_type at; (at = text.find("<level>")) != std::string::npos;) {
+            std::string::size_type end = text.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            text.erase(at, end + 1 - at);
+        }
+        text.insert(first, levels);
     }
 
     // Frame by frame, as runewald-tool run --start-level level --input script traces it.
