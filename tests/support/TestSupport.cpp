@@ -154,6 +154,20 @@ std::string sourcePath(const std::string& relative)
     return (fs::path(RUNEWALD_SOURCE_DIR) / relative).string();
 }
 
+std::vector<std::string> bundledLevels()
+{
+    std::vector<std::string> levels;
+    std::ifstream config(sourcePath("game/game.xml"));
+    const std::string open = "<level>";
+    for (std::string line; std::getline(config, line);) {
+        std::string::size_type at = line.find(open);
+        std::string::size_type end = line.find("</level>");
+        if (at != std::string::npos && end != std::string::npos && end > at)
+            levels.push_back(line.substr(at + open.size(), end - at - open.size()));
+    }
+    return levels;
+}
+
 namespace {
 
 std::string readAll(int fd)

@@ -51,6 +51,10 @@ std::string wavSound(int samples);
 // Path of a file in the source tree.
 std::string sourcePath(const std::string& relative);
 
+// The level files the bundled game/game.xml lists, in playing order (one
+// <level> element per line, as the file is written).
+std::vector<std::string> bundledLevels();
+
 struct ProcessResult {
     int status = -1;  // exit status, or -1 when the process did not exit normally
     std::string out;

@@ -45,9 +45,12 @@ TEST(BenchCommand, PrintsOneWellFormedLinePerFigure)
         double value = std::stod(match[2]) / std::stod(match[4]);
         EXPECT_NEAR(ratio, value, 0.0006) << text;
     }
-    const std::vector<std::string> expected = {
-        "simulation level1.xml", "drawing level1.xml", "simulation level2.xml",
-        "drawing level2.xml", "simulation crowded 40 objects"};
+    std::vector<std::string> expected;
+    for (const std::string& level : bundledLevels()) {
+        expected.push_back("simulation " + level);
+        expected.push_back("drawing " + level);
+    }
+    expected.push_back("simulation crowded 40 objects");
     ASSERT_EQ(names.size(), expected.size() + 1) << result.out;
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(names[i], expected[i]);

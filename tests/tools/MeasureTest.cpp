@@ -64,13 +64,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string config = text.str();
-        // The whole list goes, however long it is: its levels are not copied here.
-        std::string::size_type first = config.find("<level>");
-        std::string::size_type last = config.rfind("</level>");
-        ASSERT_NE(first, std::string::npos);
-        ASSERT_NE(last, std::string::npos);
-        config.replace(first, last + 8 - first,
-                       "<level>flat.xml</level>\n<level>pool.xml</level>");
+        replaceLevelList(config, "<level>flat.xml</level>\n<level>pool.xml</level>\n");
         scratch.write("game.xml", config);
         fs::create_directories(fs::path(scratch.path()) / "data");
         for (const char* folder : {"images", "sounds"}) {
@@ -81,6 +75,19 @@ protected:
             scratch.copyFromSource(std::string("tests/fixtures/measure/") + level,
                                    std::string("data/levels/") + level);
         }
+    }
+
+    // Every <level> line of the bundled list gives way to `levels`, in the first one's place.
+    static void replaceLevelList(std::string& text, const std::string& levels)
+    {
+        std::string::size_type first = text.find("<level>");
+        ASSERT_NE(first, std::string::npos) << "game.xml lists no level";
+        for (std::string::size_type at; (at = text.find("<level>")) != std::string::npos;) {
+            std::string::size_type end = text.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            text.erase(at, end + 1 - at);
+        }
+        text.insert(first, levels);
     }
 
     // Frame by frame, as runewald-tool run --start-level level --input script traces it.

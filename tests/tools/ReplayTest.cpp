@@ -41,14 +41,7 @@ int numberAfter(const std::string& line, const std::string& option)
 
 int bundledLevelCount()
 {
-    std::ifstream in(sourcePath("game/game.xml"));
-    std::stringstream text;
-    text << in.rdbuf();
-    int count = 0;
-    for (size_t at = text.str().find("<level>"); at != std::string::npos;
-         at = text.str().find("<level>", at + 1))
-        ++count;
-    return count;
+    return static_cast<int>(bundledLevels().size());
 }
 
 // Every replay under tests/replays that starts in a level; the whole-game replay,
