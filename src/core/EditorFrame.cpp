@@ -25,7 +25,8 @@ bool Game::editorFrame()
     if (input_.wasPressed(SDLK_F1)) {
         screen_.toggleFullScreen();
     }
-    if (input_.wasPressed(SDLK_ESCAPE)) {
+    // The window system's quit request is answered exactly as escape.
+    if (takeQuitEvent() || input_.wasPressed(SDLK_ESCAPE)) {
         requestEditorQuit();
         // On quitting nothing is drawn and nothing saved; the program ends.
         if (quitRequested_)

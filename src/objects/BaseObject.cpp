@@ -256,7 +256,7 @@ void BaseObject::snap(const Contact& contact)
 
 void BaseObject::queueAction(const std::string& action) const
 {
-    queueSound(sounds_.get(action));
+    queueSound(sounds_.get(action), action);
 }
 
 AttributeList BaseObject::levelObjectAttributes() const

@@ -288,21 +288,24 @@ TEST_F(UndoRedoTest, TheHistoryKeepsTheLastTenThousandSteps)
     open(40, 20);
     editor->setCamera(0, 0);
     editor->update();
-    const size_t steps = EditHistory::maximumSteps + 1;
+    // The figure the README and the designers' guide promise, written out
+    // rather than read from the history, so that a changed limit shows here.
+    const size_t kept = 10000;
+    const size_t steps = kept + 1;
     // Earth and erase by turns: the first step paints, the last one as well.
     for (size_t step = 0; step < steps; ++step) {
         choose(step % 2 == 0 ? "earth" : nullptr);
         clickCell(3, 2);
     }
     EXPECT_EQ(cells(2, 4), "...#");
-    EXPECT_EQ(editor->undoCount(), EditHistory::maximumSteps);
+    EXPECT_EQ(editor->undoCount(), kept);
     size_t undone = 0;
     while (editor->undo())
         ++undone;
-    EXPECT_EQ(undone, EditHistory::maximumSteps);
+    EXPECT_EQ(undone, kept);
     // The oldest step, the first paint, is forgotten: its block stays.
     EXPECT_EQ(cells(2, 4), "...#");
-    EXPECT_EQ(editor->redoCount(), EditHistory::maximumSteps);
+    EXPECT_EQ(editor->redoCount(), kept);
     // So the level is not the one opened, though nothing is left to undo.
     EXPECT_TRUE(editor->unsaved());
 }

@@ -26,6 +26,7 @@ void Input::poll()
         state.released = 0;
     }
     lastKey_ = 0;
+    quitEvent_ = false;
     while (source_->next(event_)) {
         handle(event_);
     }
@@ -77,9 +78,12 @@ void Input::handle(const SDL_Event& event)
         position_.x = event.button.x;
         position_.y = event.button.y;
         break;
+    case SDL_QUIT:
+        quitEvent_ = true;
+        break;
     default:
-        // Window activation, joystick events and the window system's quit
-        // request are taken from the queue and ignored.
+        // Window activation and joystick events are taken from the queue and
+        // ignored.
         break;
     }
 }

@@ -52,6 +52,9 @@ public:
     PointerPosition mouseMotion() const { return motion_; }
     // The key that went down last during the last poll, 0 when none did.
     int32_t lastKey() const { return lastKey_; }
+    // The window system asked the program to end during the last poll: the
+    // window was closed, or SDL turned SIGINT or SIGTERM into that request.
+    bool quitEvent() const { return quitEvent_; }
 
 private:
     const ButtonState* key(int code) const;
@@ -66,6 +69,7 @@ private:
     PointerPosition motion_;
     PointerPosition position_;
     int32_t lastKey_ = 0;
+    bool quitEvent_ = false;
     SdlEventSource sdlSource_;
     EventSource* source_;
 };
