@@ -51,6 +51,21 @@ bool Game::editorFrame()
     if (control && input_.wasPressed(SDLK_y)) {
         editor_.redo();
     }
+    // The level's edges, background and music; Shift steps the names back.
+    if (input_.wasPressed(SDLK_RIGHT))
+        editor_.resizeLevel(1, 0);
+    if (input_.wasPressed(SDLK_LEFT))
+        editor_.resizeLevel(-1, 0);
+    if (input_.wasPressed(SDLK_DOWN))
+        editor_.resizeLevel(0, 1);
+    if (input_.wasPressed(SDLK_UP))
+        editor_.resizeLevel(0, -1);
+    if (input_.wasPressed(SDLK_b))
+        editor_.stepBackground(shift ? -1 : 1);
+    if (input_.wasPressed(SDLK_m))
+        editor_.stepMusic(shift ? -1 : 1);
+    if (input_.wasPressed(SDLK_i))
+        editor_.toggleStatusLine();
     // Each direction on its own: left and right together leave the view still.
     auto held = [this](const char* action) {
         auto binding = keyBindings_.find(action);

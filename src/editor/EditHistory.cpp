@@ -43,6 +43,15 @@ EditStep EditStep::moved(BaseObject& object, double fromX, double fromY, double 
     return step;
 }
 
+EditStep EditStep::renamed(Kind kind, std::string before, std::string after)
+{
+    EditStep step;
+    step.kind = kind;
+    step.nameBefore = std::move(before);
+    step.nameAfter = std::move(after);
+    return step;
+}
+
 void EditHistory::record(EditStep step)
 {
     undone_.clear();

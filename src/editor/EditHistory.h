@@ -6,18 +6,21 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One change made in the editor: a cell that got another byte, an object that
-// was placed, removed or moved.
+// was placed, removed or moved, the level's size, background or music.
 struct EditStep {
-    enum class Kind { Cell, Object, Removed, Moved };
+    enum class Kind { Cell, Object, Removed, Moved, Size, Background, Music };
 
     static EditStep cell(int64_t column, int64_t row, unsigned char before, unsigned char after);
     static EditStep placed(BaseObject& object);
     // The object, taken out of the level from place `index` of its list.
     static EditStep removedObject(std::unique_ptr<BaseObject> object, size_t index);
     static EditStep moved(BaseObject& object, double fromX, double fromY, double toX, double toY);
+    // A background or music name from before to after.
+    static EditStep renamed(Kind kind, std::string before, std::string after);
 
     Kind kind = Kind::Cell;
     int64_t column = 0;
@@ -34,6 +37,15 @@ struct EditStep {
     double fromY = 0.0;
     double toX = 0.0;
     double toY = 0.0;
+    // A new size: the whole grid before and after, and both sizes in cells.
+    std::vector<unsigned char> cellsBefore;
+    std::vector<unsigned char> cellsAfter;
+    int32_t widthBefore = 0;
+    int32_t heightBefore = 0;
+    int32_t widthAfter = 0;
+    int32_t heightAfter = 0;
+    std::string nameBefore;  // a background or music file name
+    std::string nameAfter;
     // Given by the history when the step is recorded; never reused.
     uint64_t id = 0;
 };

@@ -5,6 +5,7 @@
 #include "objects/BaseObject.h"
 #include "objects/BlockObject.h"
 #include "objects/PlayerObject.h"
+#include "resources/ImageCache.h"
 #include "resources/SafeFile.h"
 #include "resources/TextNumbers.h"
 #include "resources/XmlTag.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -319,6 +321,13 @@ void LevelEditor::revert(EditStep& step)
     case EditStep::Kind::Moved:
         step.object->setStartPosition(step.fromX, step.fromY);
         break;
+    case EditStep::Kind::Size:
+        setSize(step, false);
+        break;
+    case EditStep::Kind::Background:
+    case EditStep::Kind::Music:
+        setName(step, false);
+        break;
     }
 }
 
@@ -340,7 +349,135 @@ void LevelEditor::apply(EditStep& step)
     case EditStep::Kind::Moved:
         step.object->setStartPosition(step.toX, step.toY);
         break;
+    case EditStep::Kind::Size:
+        setSize(step, true);
+        break;
+    case EditStep::Kind::Background:
+    case EditStep::Kind::Music:
+        setName(step, true);
+        break;
     }
+}
+
+void LevelEditor::setSize(const EditStep& step, bool forward)
+{
+    width_ = forward ? step.widthAfter : step.widthBefore;
+    height_ = forward ? step.heightAfter : step.heightBefore;
+    tiles_.setCells(forward ? step.cellsAfter : step.cellsBefore, width_, height_);
+}
+
+void LevelEditor::setName(const EditStep& step, bool forward)
+{
+    const std::string& name = forward ? step.nameAfter : step.nameBefore;
+    if (step.kind == EditStep::Kind::Music)
+        music_ = name;
+    else
+        tiles_.setBackground(name);
+}
+
+bool LevelEditor::resizeLevel(int32_t columns, int32_t rows)
+{
+    // Beyond this a level is no longer something to edit by hand.
+    constexpr int64_t largest = 10000;
+    int64_t width = int64_t{width_} + columns;
+    int64_t height = int64_t{height_} + rows;
+    if (width < 1 || height < 1 || width > largest || height > largest) {
+        fprintf(stderr, "The level cannot be %lix%li cells\n", static_cast<long>(width),
+                static_cast<long>(height));
+        showNotice("The level cannot be that size");
+        return false;
+    }
+    int32_t blockSize = units::blockSize();
+    for (const auto& object : objects_) {
+        if (object->startX() >= static_cast<double>(width * blockSize) ||
+            object->startY() >= static_cast<double>(height * blockSize)) {
+            fprintf(stderr, "Not resized: %s stands in the cells that would go\n",
+                    object->name().c_str());
+            showNotice("Not resized: " + object->name() + " stands there");
+            return false;
+        }
+    }
+    cancelDrag();
+    EditStep step;
+    step.kind = EditStep::Kind::Size;
+    step.cellsBefore = tiles_.cells();
+    step.widthBefore = width_;
+    step.heightBefore = height_;
+    tiles_.resize(static_cast<int32_t>(width), static_cast<int32_t>(height), '.');
+    step.cellsAfter = tiles_.cells();
+    step.widthAfter = static_cast<int32_t>(width);
+    step.heightAfter = static_cast<int32_t>(height);
+    setSize(step, true);
+    history_.record(std::move(step));
+    return true;
+}
+
+namespace {
+
+// The regular files of a directory, sorted by name; empty when it cannot be read.
+std::vector<std::string> sortedFiles(const char* directory)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file(error))
+            names.push_back(entry->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool endsWith(const std::string& text, const char* end)
+{
+    std::string tail(end);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool LevelEditor::stepBackground(int direction)
+{
+    return stepName(EditStep::Kind::Background, direction);
+}
+
+bool LevelEditor::stepMusic(int direction)
+{
+    return stepName(EditStep::Kind::Music, direction);
+}
+
+bool LevelEditor::stepName(EditStep::Kind kind, int direction)
+{
+    bool music = kind == EditStep::Kind::Music;
+    std::string current = music ? music_ : tiles_.backgroundName();
+    // "" (none) first, then the files in name order; the current name always
+    // counts, so that stepping can come back to it.
+    std::vector<std::string> names = sortedFiles(music ? "data/sounds" : "data/images");
+    names.insert(names.begin(), std::string());
+    if (std::find(names.begin(), names.end(), current) == names.end()) {
+        names.push_back(current);
+        std::sort(names.begin(), names.end());
+    }
+    size_t at = static_cast<size_t>(std::find(names.begin(), names.end(), current) - names.begin());
+    for (size_t tried = 1; tried < names.size(); ++tried) {
+        size_t count = names.size();
+        const std::string& name = names[(at + count + (direction < 0 ? count - tried : tried)) % count];
+        if (music) {
+            // Effects are WAV files; music is what is left.
+            if (endsWith(name, ".wav"))
+                continue;
+        } else if (!name.empty()) {
+            // A background fills the screen: narrower images are sprites.
+            SDL_Surface* image = imageCache.load(name.c_str(), true);
+            if (image == nullptr || image->w < Screen::width)
+                continue;
+        }
+        EditStep step = EditStep::renamed(kind, current, name);
+        setName(step, true);
+        history_.record(std::move(step));
+        return true;
+    }
+    return false;
 }
 
 void LevelEditor::update()
@@ -387,6 +524,8 @@ void LevelEditor::draw(Screen& screen)
     if (MenuPage* page = menu_.currentPage())
         page->hoverAt(static_cast<int>(cursorX_), static_cast<int>(cursorY_));
     menu_.draw(screen);
+    if (statusLine_)
+        drawStatusLine(screen);
     if (quitNoticeShown()) {
         drawNotice(screen, "Not saved: escape again quits, p saves");
     } else if (noticeFrames_ > 0) {
@@ -402,6 +541,30 @@ bool LevelEditor::confirmQuit()
     noticeShown_ = true;
     noticeState_ = history_.state();
     return false;
+}
+
+std::string LevelEditor::statusText() const
+{
+    int64_t column = 0;
+    int64_t row = 0;
+    std::string cell = cursorCell(column, row)
+                           ? std::to_string(column) + "," + std::to_string(row)
+                           : std::string("-");
+    std::string background = tiles_.backgroundName();
+    return (currentTemplate_ != nullptr ? currentTemplate_->name() : std::string("None")) + " " +
+           cell + " " + std::to_string(width_) + "x" + std::to_string(height_) + " " +
+           (background.empty() ? std::string("-") : background) + " " +
+           (music_.empty() ? std::string("-") : music_) + " " + modeName() +
+           (unsaved() ? " unsaved" : " saved");
+}
+
+void LevelEditor::drawStatusLine(Screen& screen) const
+{
+    // Across the whole width at the bottom: the names can be long.
+    constexpr int16_t top = Screen::height - glyph::height - 8;
+    screen.fillBox(0, top, Screen::width - 1, Screen::height - 1, 0, 0, 0);
+    queueText("white", statusText(), 4, top + 4);
+    drawQueuedText(screen);
 }
 
 void LevelEditor::drawNotice(Screen& screen, const char* text) const

@@ -57,6 +57,26 @@ public:
     void showNotice(const std::string& text);
     const std::string& notice() const { return notice_; }
 
+    // Adds (positive) or removes (negative) columns at the right edge and rows at
+    // the bottom; new cells are empty. Refused with a notice when the level
+    // would have no cells or an object's start would fall outside.
+    bool resizeLevel(int32_t columns, int32_t rows);
+    // The next (direction 1) or previous (-1) background among the images in
+    // data/images at least as wide as the screen, and none; likewise the music
+    // among the files in data/sounds other than WAV effects.
+    bool stepBackground(int direction);
+    bool stepMusic(int direction);
+    std::string backgroundName() const { return tiles_.backgroundName(); }
+    const std::string& music() const { return music_; }
+
+    // The status line at the bottom of the screen, off at the start.
+    void toggleStatusLine() { statusLine_ = !statusLine_; }
+    bool statusLineShown() const { return statusLine_; }
+    // What the pointer does in the view: "paint" (paint, erase, place).
+    const char* modeName() const { return "paint"; }
+    // The status line's text.
+    std::string statusText() const;
+
     // Takes back the last change a click made (a painted or erased cell, a
     // placed object); false when there is none. The file is never touched.
     bool undo();
@@ -119,6 +139,12 @@ private:
     void drawGrid(Screen& screen) const;
     void drawCursor(Screen& screen) const;
     void drawNotice(Screen& screen, const char* text) const;
+    void drawStatusLine(Screen& screen) const;
+    // Applies a step that sets the level's names or size to those after
+    // (forward) or before it.
+    void setSize(const EditStep& step, bool forward);
+    void setName(const EditStep& step, bool forward);
+    bool stepName(EditStep::Kind kind, int direction);
 
     EditorMenu menu_;
     uint32_t cursorX_ = 0;  // screen pixels
@@ -137,6 +163,7 @@ private:
     uint64_t noticeState_ = 0;  // the state the quit notice was shown for
     std::string notice_;
     int32_t noticeFrames_ = 0;  // frames the notice is still drawn
+    bool statusLine_ = false;
     BaseObject* selected_ = nullptr;
     BaseObject* dragged_ = nullptr;
     double dragFromX_ = 0.0;  // world units: where the dragged object stood

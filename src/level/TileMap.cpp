@@ -4,6 +4,7 @@
 #include "resources/ImageCache.h"
 #include "resources/XmlTag.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -239,4 +240,50 @@ std::string TileMap::toXml() const
     }
     text += xmlTag("layout", nullptr, TagKind::Close, false);
     return text;
+}
+
+std::string TileMap::backgroundName() const
+{
+    return imageCache.nameOf(background_).value_or("");
+}
+
+bool TileMap::setBackground(const std::string& name)
+{
+    if (name.empty()) {
+        background_ = nullptr;
+        return true;
+    }
+    SDL_Surface* image = imageCache.load(name.c_str(), true);
+    if (image == nullptr)
+        return false;
+    background_ = image;
+    return true;
+}
+
+void TileMap::resize(int32_t width, int32_t height, unsigned char fill)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    std::vector<unsigned char> cells(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    // Only the columns the old grid had: a column past its width would read a
+    // cell of the next row.
+    int64_t keptColumns = std::min(width, width_);
+    int64_t keptRows = std::min(height, height_);
+    for (int64_t row = 0; row < keptRows; ++row) {
+        for (int64_t column = 0; column < keptColumns; ++column) {
+            if (std::optional<unsigned char> byte = cellAt(column, row))
+                cells[static_cast<size_t>(row * width + column)] = *byte;
+        }
+    }
+    setCells(std::move(cells), width, height);
+}
+
+void TileMap::setCells(std::vector<unsigned char> cells, int32_t width, int32_t height)
+{
+    cells_ = std::move(cells);
+    width_ = width;
+    height_ = height;
+    // The proxies name cells of the old grid.
+    tileProxies_.clear();
+    proxyIndex_.clear();
 }

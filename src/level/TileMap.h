@@ -67,6 +67,16 @@ public:
     // The background and layout elements of a saved level.
     std::string toXml() const;
 
+    // The background's image name, empty without one.
+    std::string backgroundName() const;
+    // Another background (empty: none); false, keeping the old one, when the
+    // image cannot be loaded.
+    bool setBackground(const std::string& name);
+    // A new size: cells inside both sizes keep their bytes, new ones get fill.
+    void resize(int32_t width, int32_t height, unsigned char fill);
+    // Every cell at once (row-major, width x height bytes), with that size.
+    void setCells(std::vector<unsigned char> cells, int32_t width, int32_t height);
+
     const std::vector<unsigned char>& cells() const { return cells_; }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }

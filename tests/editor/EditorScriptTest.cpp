@@ -346,6 +346,89 @@ TEST_F(EditorRun, TheRightButtonRemovesAndShiftDragMovesAndBothUndoAndSave)
     EXPECT_EQ(check.status, 0) << check.err;
 }
 
+// A string field of the editor object, with its quotes; "" when missing.
+std::string editorString(const std::string& line, const std::string& key)
+{
+    std::string::size_type at = line.find("\"" + key + "\":", line.find("\"editor\":{"));
+    if (at == std::string::npos)
+        return "";
+    at += key.size() + 3;
+    return line.substr(at, line.find_first_of(",}", at) - at);
+}
+
+TEST_F(EditorRun, SizeBackgroundAndMusicChangeUndoAndSave)
+{
+    // Stepping skips the narrow font sheets and the WAV effect.
+    scratch.write("data/sounds/a.ogg", "not played in the editor");
+    scratch.write("data/sounds/fx.wav", "an effect");
+    const std::string script =
+        "0 mouse move 500 75\n2 mouse down 500 75\n3 mouse up 500 75\n"
+        // Scrolled to the right edge (camera 480), a jar in the last column.
+        "4 key down 100\n24 key up 100\n"
+        "26 mouse down 470 100\n27 mouse up 470 100\n"
+        // Left (refused: the jar), right, down, up.
+        "28 key down 276\n29 key up 276\n30 key down 275\n31 key up 275\n"
+        "32 key down 274\n33 key up 274\n34 key down 273\n35 key up 273\n"
+        // b, m, m; undo twice, redo twice.
+        "36 key down 98\n37 key up 98\n38 key down 109\n39 key up 109\n"
+        "40 key down 109\n41 key up 109\n"
+        "42 key down 306\n42 key down 122\n43 key up 122\n44 key down 122\n45 key up 122\n"
+        "46 key down 121\n47 key up 121\n48 key down 121\n49 key up 121\n49 key up 306\n"
+        // The status line on; p saves, escape quits.
+        "50 key down 105\n51 key up 105\n52 key down 112\n53 key up 112\n54 key down 27\n";
+    ProcessResult result = edit(script, {"--shot", "49:before.png", "--shot", "51:status.png"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 55u) << result.err;
+    EXPECT_NE(result.err.find("Not resized: jar"), std::string::npos) << result.err;
+    struct Expected {
+        size_t frame;
+        double width, height;
+        std::string background, music;
+    };
+    const Expected expected[] = {
+        {27, 30, 20, "\"\"", "\"theme.ogg\""},  {29, 30, 20, "\"\"", "\"theme.ogg\""},
+        {31, 31, 20, "\"\"", "\"theme.ogg\""},  {33, 31, 21, "\"\"", "\"theme.ogg\""},
+        {35, 31, 20, "\"\"", "\"theme.ogg\""},  {37, 31, 20, "\"bg.png\"", "\"theme.ogg\""},
+        {39, 31, 20, "\"bg.png\"", "\"\""},       {41, 31, 20, "\"bg.png\"", "\"a.ogg\""},
+        {43, 31, 20, "\"bg.png\"", "\"\""},       {45, 31, 20, "\"bg.png\"", "\"theme.ogg\""},
+        {47, 31, 20, "\"bg.png\"", "\"\""},       {49, 31, 20, "\"bg.png\"", "\"a.ogg\""},
+    };
+    for (const Expected& line : expected) {
+        SCOPED_TRACE("frame " + std::to_string(line.frame));
+        EXPECT_EQ(editorNumber(trace[line.frame], "width"), line.width);
+        EXPECT_EQ(editorNumber(trace[line.frame], "height"), line.height);
+        EXPECT_EQ(editorString(trace[line.frame], "background"), line.background);
+        EXPECT_EQ(editorString(trace[line.frame], "music"), line.music);
+        EXPECT_EQ(editorString(trace[line.frame], "mode"), "\"paint\"");
+    }
+    // The jar, three sizes, the background and two music steps.
+    EXPECT_EQ(editorNumber(trace[49], "undo"), 7.0);
+    EXPECT_EQ(editorNumber(trace[49], "redo"), 0.0);
+
+    // The status line: off until i, then a black band with text in "white"
+    // (red here) across the bottom.
+    for (const char* name : {"before.png", "status.png"}) {
+        SDL_Surface* shot = IMG_Load((scratch.path() + "/" + name).c_str());
+        ASSERT_NE(shot, nullptr) << IMG_GetError();
+        bool on = std::string(name) == "status.png";
+        EXPECT_EQ(pixelAt(shot, 5, 462), on ? 0xff0000u : 0x00ff00u) << name;
+        EXPECT_EQ(pixelAt(shot, 600, 458), on ? 0x000000u : 0x00ff00u) << name;
+        SDL_FreeSurface(shot);
+    }
+
+    std::string saved = scratch.read("edit.xml");
+    for (const char* piece : {"<width>\n31</width>", "<height>\n20</height>", "<music>\na.ogg</music>",
+                              "<background>bg.png</background>"})
+        EXPECT_NE(saved.find(piece), std::string::npos) << piece << "\n" << saved;
+    std::string::size_type layout = saved.find("<layout>");
+    ASSERT_NE(layout, std::string::npos);
+    EXPECT_EQ(saved.substr(layout + 8, 32), std::string(31, '.') + "\n");
+    fs::copy_file(scratch.path() + "/edit.xml", scratch.path() + "/data/levels/saved.xml");
+    ProcessResult check = run({"check", "saved.xml"});
+    EXPECT_EQ(check.status, 0) << check.err;
+}
+
 TEST_F(EditorRun, ALevelThatCannotBeOpenedDoesNotStartTheEditor)
 {
     ProcessResult result = run({"run", "--lvledit", "missing.xml", "--frames", "3"});

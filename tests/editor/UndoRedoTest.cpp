@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +308,44 @@ TEST_F(UndoRedoTest, TheHistoryKeepsTheLastTenThousandSteps)
     EXPECT_EQ(editor->redoCount(), kept);
     // So the level is not the one opened, though nothing is left to undo.
     EXPECT_TRUE(editor->unsaved());
+}
+
+TEST_F(UndoRedoTest, ResizingKeepsEveryCellInPlaceAndUndoRestoresTheGrid)
+{
+    open(40, 20);
+    editor->setCamera(0, 0);
+    editor->update();
+    choose("earth");
+    clickCell(0, 1);
+    // The first cell of the next row: what column 40 of row 1 must not become.
+    clickCell(0, 2);
+    editor->setCamera(800, 0);
+    editor->update();
+    clickAt(39 * 32 - 800 + 5, 37);  // the last column of row 1
+    const std::vector<unsigned char> painted = editor->tiles().cells();
+    ASSERT_EQ(std::count(painted.begin(), painted.end(), '#'), 3);
+    struct Case {
+        int columns, rows;
+        std::string row1, row2;  // cells 39 and 40 of rows 1 and 19; '?' outside
+    };
+    for (const Case& c : {Case{1, 0, "#.", ".."}, Case{-1, 0, "??", "??"}, Case{0, -1, "#?", "??"}}) {
+        SCOPED_TRACE(std::to_string(c.columns) + " " + std::to_string(c.rows));
+        ASSERT_TRUE(editor->resizeLevel(c.columns, c.rows));
+        EXPECT_EQ(editor->width(), 40 + c.columns);
+        EXPECT_EQ(editor->tiles().width(), 40 + c.columns);
+        EXPECT_EQ(editor->height(), 20 + c.rows);
+        EXPECT_EQ(cells(1, 1), "#");
+        auto cell = [this](int column, int row) {
+            bool inside = column < editor->width() && row < editor->height();
+            return inside ? static_cast<char>(*editor->tiles().cellAt(column, row)) : '?';
+        };
+        EXPECT_EQ(std::string({cell(39, 1), cell(40, 1)}), c.row1);
+        EXPECT_EQ(std::string({cell(39, 19), cell(40, 19)}), c.row2);
+        ASSERT_TRUE(editor->undo());
+        EXPECT_EQ(editor->tiles().cells(), painted);
+        EXPECT_EQ(editor->width(), 40);
+        EXPECT_EQ(editor->height(), 20);
+    }
 }
 
 TEST_F(UndoRedoTest, UndoNeverWritesTheFileAndASaveAfterItWritesWhatIsShown)

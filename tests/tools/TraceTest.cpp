@@ -154,7 +154,9 @@ TEST(Trace, LineOfAGameShowsFrameModeAndFlags)
                                   "\"started\":true,\"bindings\":{},"
                                   "\"editor\":{\"cursor\":[0,0],\"world\":[0,0],\"chosen\":null,"
                                   "\"camera\":[300,0],\"objects\":0,\"undo\":0,\"redo\":0,"
-                                  "\"unsaved\":false,\"selected\":null}," + noLevel);
+                                  "\"unsaved\":false,\"selected\":null,\"mode\":\"paint\","
+                                  "\"width\":0,\"height\":0,\"background\":\"\",\"music\":\"\"}," +
+                                      noLevel);
 }
 
 TEST(Trace, MenuShowsThePageAsDrawnAndTheBindings)

@@ -312,7 +312,8 @@ void addMenuFields(TraceLine& line, Game& game)
 // In the editor: the pointer in screen pixels and world units, the template
 // chosen in the panel (null: erase), the camera, the number of objects, the
 // steps that can be undone and redone, whether there are unsaved changes, and
-// the selected object's place in the level's list.
+// the selected object's place in the level's list, what the pointer does
+// ("mode"), the level's size in cells, background and music.
 void addEditorFields(const Game& game, TraceLine& line)
 {
     if (game.mode() != GameMode::Editor) {
@@ -333,6 +334,11 @@ void addEditorFields(const Game& game, TraceLine& line)
         fields.add("selected", static_cast<int64_t>(*selected));
     else
         fields.addNull("selected");
+    fields.add("mode", editor.modeName())
+        .add("width", static_cast<int64_t>(editor.width()))
+        .add("height", static_cast<int64_t>(editor.height()))
+        .add("background", editor.backgroundName())
+        .add("music", editor.music());
     line.addObject("editor", fields);
 }
 

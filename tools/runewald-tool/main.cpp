@@ -1,5 +1,6 @@
 #include "BenchCommand.h"
 #include "CheckCommand.h"
+#include "NewCommand.h"
 #include "RenderCommand.h"
 #include "RunCommand.h"
 
@@ -20,6 +21,7 @@ const Command commands[] = {
     {"check", "read game.xml and the levels as the game does; one line per file", checkCommand},
     {"render", "draw a whole level, its objects and routes as one picture", renderCommand},
     {"bench", "measure play, drawing and loading against the libraries' own cost", benchCommand},
+    {"new", "write a new level to start from: a floor, the player and the finish", newCommand},
 };
 
 void printUsage(FILE* out)
@@ -29,8 +31,8 @@ void printUsage(FILE* out)
         fprintf(out, "  %-6s %s\n", command.name, command.summary);
     }
     fprintf(out, "  %-6s %s\n", "help", "show this help");
-    fprintf(out, "\n%s\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
-            renderUsage().c_str(), benchUsage().c_str());
+    fprintf(out, "\n%s\n%s\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
+            renderUsage().c_str(), benchUsage().c_str(), newUsage().c_str());
 }
 
 }  // namespace
