@@ -146,9 +146,12 @@ def compare_pictures(name, desktop_png, browser_png):
     browser = Image.open(io.BytesIO(browser_png)).convert("RGB")
     if desktop.size != browser.size:
         return ["%s: %s in the browser, %s on the desktop" % (name, browser.size, desktop.size)]
-    # The desktop keeps 5 bits of red and blue and 6 of green: one step of those
-    # in 8-bit terms is what the two may differ by.
-    steps = (8, 4, 8)
+    # The desktop keeps 5 bits of red and blue and 6 of green (steps of 8 and 4
+    # in 8-bit terms) and blends images over a background already rounded to
+    # them, so a blended pixel is rounded twice; the browser keeps 8 bits. Two
+    # steps is what the two may differ by; anything drawn differently differs by
+    # far more.
+    steps = (16, 8, 16)
     off = 0
     differing = 0
     worst = [0, 0, 0]
@@ -159,7 +162,7 @@ def compare_pictures(name, desktop_png, browser_png):
         worst = [max(w, g) for w, g in zip(worst, gaps)]
         if any(gap > step for gap, step in zip(gaps, steps)):
             off += 1
-    print("  %s: %d of %d pixels differ, at most %s (red, green, blue); %d beyond the "
+    print("  %s: %d of %d pixels differ, at most by %s (red, green, blue); %d beyond the "
           "16-bit rounding" % (name, differing, desktop.size[0] * desktop.size[1],
                                worst, off))
     if off:
