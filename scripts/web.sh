@@ -87,7 +87,6 @@ build_deps() {
     fi
     if [ ! -f "$deps/.libxml2" ]; then
         src=$work/src/libxml2
-        (cd "$src" && [ -x configure ] || autoreconf -fi >/dev/null 2>&1)
         (cd "$src" && emconfigure ./configure --prefix="$deps" --host=wasm32-unknown-none \
             --disable-shared --enable-static --without-python --without-threads \
             --without-thread-alloc --without-http --without-ftp --without-lzma --without-zlib \
@@ -126,6 +125,14 @@ EOF
     done
 }
 
+case "$what" in
+all | build | test) ;;
+*)
+    echo "usage: scripts/web.sh [build|test]" >&2
+    exit 2
+    ;;
+esac
+
 if [ "$what" = all ] || [ "$what" = build ] || [ ! -f "$work/runewald.html" ]; then
     if [ ! -f "$deps/.libxml2" ]; then
         [ -d "$work/src/libxml2" ] || fetch_sources
@@ -134,7 +141,6 @@ if [ "$what" = all ] || [ "$what" = build ] || [ ! -f "$work/runewald.html" ]; t
 fi
 
 build_page() {
-    export CCACHE_DIR="${CCACHE_DIR:-$top/build-web/ccache}"
     PKG_CONFIG_PATH=$deps/lib/pkgconfig emcmake cmake -S . -B "$work/cmake" \
         -DCMAKE_BUILD_TYPE=Release -DRUNEWALD_TESTS=OFF -DRUNEWALD_WEB_OUTPUT="$work" \
         -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
@@ -143,4 +149,11 @@ build_page() {
 
 if [ "$what" = all ] || [ "$what" = build ] || [ ! -f "$work/runewald.html" ]; then
     build_page
+fi
+
+if [ "$what" = all ] || [ "$what" = test ]; then
+    # The desktop's tool makes the traces and pictures to compare with.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j$jobs --target runewald-tool
+    /usr/bin/python3 tests/web/browser_test.py --tool build/runewald-tool --web "$work"
 fi
