@@ -186,6 +186,13 @@ void Game::run(FrameObserver* observer)
     observer_ = nullptr;
 }
 
+bool Game::takeQuitEvent()
+{
+    bool fromTestPlay = quitFromTestPlay_;
+    quitFromTestPlay_ = false;
+    return endOnQuitEvent_ && (input_.quitEvent() || fromTestPlay);
+}
+
 bool Game::runFrame(uint64_t frame)
 {
     if (observer_) {

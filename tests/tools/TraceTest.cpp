@@ -131,7 +131,7 @@ namespace {
 // What a line says about a game without a level.
 const std::string noLevel =
     "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0,"
-    "\"inplay\":[]}";
+    "\"inplay\":[],\"sounds\":[]}";
 
 }  // namespace
 
@@ -209,7 +209,7 @@ TEST(Trace, LineOfALevelShowsCameraPlayerAndCounts)
               "\"player\":{\"x\":40.25,\"y\":6,\"vx\":-0.5,\"vy\":0.001,"
               "\"properties\":[\"solid\",\"heavy\"],\"lives\":3,\"mana\":0,"
               "\"animation\":\"\",\"runes\":[]},"
-              "\"objects\":2,\"active\":0,\"inplay\":[]}");
+              "\"objects\":2,\"active\":0,\"inplay\":[],\"sounds\":[]}");
     // After one update both are in play, in the order of the level list.
     testing::internal::CaptureStderr();
     game.level()->update();

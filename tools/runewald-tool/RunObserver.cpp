@@ -9,6 +9,8 @@
 
 void RunObserver::beforeFrame(uint64_t frame)
 {
+    // A frame that plays no effects (a menu frame) traces none.
+    game_.sound().forgetPlayed();
     if (player_) {
         player_->beginFrame(frame);
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 std::string jsonString(const std::string& text)
 {
@@ -309,8 +310,9 @@ void addMenuFields(TraceLine& line, Game& game)
 }
 
 // In the editor: the pointer in screen pixels and world units, the template
-// chosen in the panel (null: erase), the camera, the number of objects and the
-// steps that can be undone and redone.
+// chosen in the panel (null: erase), the camera, the number of objects, the
+// steps that can be undone and redone, whether there are unsaved changes, and
+// the selected object's place in the level's list.
 void addEditorFields(const Game& game, TraceLine& line)
 {
     if (game.mode() != GameMode::Editor) {
@@ -325,7 +327,12 @@ void addEditorFields(const Game& game, TraceLine& line)
         .addIntegers("camera", {editor.cameraX(), editor.cameraY()})
         .add("objects", static_cast<int64_t>(editor.objects().size()))
         .add("undo", static_cast<int64_t>(editor.undoCount()))
-        .add("redo", static_cast<int64_t>(editor.redoCount()));
+        .add("redo", static_cast<int64_t>(editor.redoCount()))
+        .addFlag("unsaved", editor.unsaved());
+    if (std::optional<size_t> selected = editor.selectedIndex())
+        fields.add("selected", static_cast<int64_t>(*selected));
+    else
+        fields.addNull("selected");
     line.addObject("editor", fields);
 }
 
@@ -344,17 +351,20 @@ std::string traceLine(Game& game, uint64_t frame)
     if (!level) {
         line.addNull("level").addNull("camera").addNull("player").add("objects", int64_t{0})
             .add("active", int64_t{0}).addRaw("inplay", "[]");
-        return line.text();
-    }
-    line.add("level", int64_t{game.levelIndex()})
-        .addIntegers("camera", {level->cameraX(), level->cameraY()});
-    if (level->player()) {
-        line.addObject("player", playerFields(*level->player()));
     } else {
-        line.addNull("player");
+        line.add("level", int64_t{game.levelIndex()})
+            .addIntegers("camera", {level->cameraX(), level->cameraY()});
+        if (level->player()) {
+            line.addObject("player", playerFields(*level->player()));
+        } else {
+            line.addNull("player");
+        }
+        line.add("objects", static_cast<int64_t>(level->objects().size()))
+            .add("active", static_cast<int64_t>(level->activeObjects().size()))
+            .addRaw("inplay", inPlayFields(*level));
     }
-    line.add("objects", static_cast<int64_t>(level->objects().size()))
-        .add("active", static_cast<int64_t>(level->activeObjects().size()))
-        .addRaw("inplay", inPlayFields(*level));
+    // The effects heard in this frame, by action name (the observer forgets
+    // the last frame's before each frame).
+    line.addStrings("sounds", game.sound().played());
     return line.text();
 }
