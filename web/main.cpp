@@ -3,10 +3,10 @@
 // paced here, 25 ms apart, from the page's clock.
 //
 // Arguments come from the page's address (runewald.html?a=1&b turns into
-// "--a 1 --b"). With "--test" the page plays like `runewald-tool run`: an input
-// script, a virtual clock, frames as fast as the browser allows, one trace line
-// per frame on standard output (the console) and shots into the in-memory file
-// system, where the test collects them.
+// "--a 1 --b"); only the test mode reads them. With "--test" the page plays like
+// `runewald-tool run`: an input script, a virtual clock, frames as fast as the
+// browser allows, one trace line per frame on standard output (the console) and
+// shots into the in-memory file system, where the test collects them.
 
 #include "InputScript.h"
 #include "RunCommand.h"
@@ -141,7 +141,9 @@ int main(int argc, char** argv)
         }
     } else {
         host->game.setPlatform(nullptr, nullptr, &host->pageClock);
-        if (!host->game.init() || !host->game.start(arguments)) {
+        // Always the intro: the editor stays on the desktop, since a page has
+        // nowhere to save a level to.
+        if (!host->game.init() || !host->game.start({})) {
             finish(*host, "failed");
             return 0;
         }

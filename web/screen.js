@@ -14,3 +14,9 @@ SDL.makeSurface = function(width, height, flags, usePageCanvas) {
 // The image loader calls stb_image through a name it puts together when it
 // runs; naming the two functions here keeps the optimiser from dropping them.
 Module['imageDecoders'] = [Module['_stbi_load'], Module['_stbi_load_from_memory']];
+
+// File handles are numbers into SDL.rwops, 0 standing for none. Freeing the
+// last handle also drops that empty first place, after which the next file
+// opened got 0 and looked to the program like a failure (the first sound
+// effect of a level never loaded). A place that is never freed keeps it.
+SDL.rwops[0] = {};
