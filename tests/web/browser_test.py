@@ -148,10 +148,10 @@ def compare_pictures(name, desktop_png, browser_png):
         return ["%s: %s in the browser, %s on the desktop" % (name, browser.size, desktop.size)]
     # The desktop keeps 5 bits of red and blue and 6 of green (steps of 8 and 4
     # in 8-bit terms) and blends images over a background already rounded to
-    # them, so a blended pixel is rounded twice; the browser keeps 8 bits. Two
-    # steps is what the two may differ by; anything drawn differently differs by
-    # far more.
-    steps = (16, 8, 16)
+    # them, so a blended pixel is rounded twice, and SDL's blend cuts off its
+    # fractions; the browser keeps 8 bits. Two steps and one for the cut is what
+    # the two may differ by; anything drawn differently differs by far more.
+    steps = (17, 9, 17)
     off = 0
     differing = 0
     worst = [0, 0, 0]
