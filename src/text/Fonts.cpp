@@ -41,14 +41,23 @@ SDL_Surface* cutPart(SDL_Surface* sheet, const SDL_Rect& part)
         return nullptr;
     }
     bool locked = SDL_MUSTLOCK(sheet) && SDL_LockSurface(sheet) == 0;
-    if (sheet->pixels) {
+    // Where SDL keeps the pixels elsewhere (a browser's canvas), writes reach
+    // them only between a lock and its unlock.
+    bool imageLocked = SDL_MUSTLOCK(image) && SDL_LockSurface(image) == 0;
+    if (sheet->pixels && image->pixels) {
         size_t rowBytes = size_t(part.w) * format->BytesPerPixel;
         for (int y = 0; y < part.h; ++y) {
             const Uint8* from = static_cast<const Uint8*>(sheet->pixels) +
                                 (part.y + y) * sheet->pitch + part.x * format->BytesPerPixel;
             std::memcpy(static_cast<Uint8*>(image->pixels) + y * image->pitch, from, rowBytes);
         }
+        if (imageLocked) {
+            SDL_UnlockSurface(image);
+        }
     } else {
+        if (imageLocked) {
+            SDL_UnlockSurface(image);
+        }
         SDL_FreeSurface(image);
         image = nullptr;
     }
