@@ -2,6 +2,7 @@
 #include "CheckCommand.h"
 #include "RenderCommand.h"
 #include "RunCommand.h"
+#include "SolveCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@ const Command commands[] = {
     {"run", "run the game headless from an input script, with traces and shots", runCommand},
     {"check", "read game.xml and the levels as the game does; one line per file", checkCommand},
     {"render", "draw a whole level, its objects and routes as one picture", renderCommand},
+    {"solve", "search the keys that finish a level, as an input script", solveCommand},
     {"bench", "measure play, drawing and loading against the libraries' own cost", benchCommand},
 };
 
@@ -29,8 +31,8 @@ void printUsage(FILE* out)
         fprintf(out, "  %-6s %s\n", command.name, command.summary);
     }
     fprintf(out, "  %-6s %s\n", "help", "show this help");
-    fprintf(out, "\n%s\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
-            renderUsage().c_str(), benchUsage().c_str());
+    fprintf(out, "\n%s\n%s\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
+            renderUsage().c_str(), solveUsage().c_str(), benchUsage().c_str());
 }
 
 }  // namespace
