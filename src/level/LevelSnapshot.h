@@ -23,9 +23,6 @@ public:
     LevelSnapshot(const LevelSnapshot&) = delete;
     LevelSnapshot& operator=(const LevelSnapshot&) = delete;
 
-    // The player as it was (null when the level had none).
-    const BaseObject* player() const { return player_; }
-
 private:
     friend class Level;
 

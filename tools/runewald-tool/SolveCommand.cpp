@@ -26,14 +26,7 @@ std::vector<ToolOption> solveOptionTable(SolveOptions& options)
          }},
         {"--seconds", "N", "search for at most N seconds (default 60)",
          [&options](const std::string& value) {
-             uint64_t seconds = 0;
-             if (!parseUnsigned(value, 86400, seconds) || seconds == 0) {
-                 fprintf(stderr, "%s: --seconds wants a whole number 1..86400, not '%s'\n",
-                         commandName, value.c_str());
-                 return false;
-             }
-             options.seconds = static_cast<double>(seconds);
-             return true;
+             return parseSearchSeconds(commandName, value, options.seconds);
          }},
         {"--help", "", "show this help",
          [&options](const std::string&) {
@@ -76,6 +69,18 @@ bool writeScript(const std::string& path, const std::string& script)
 }
 
 }  // namespace
+
+bool parseSearchSeconds(const char* command, const std::string& value, double& seconds)
+{
+    uint64_t whole = 0;
+    if (!parseUnsigned(value, maximumSearchSeconds, whole) || whole == 0) {
+        fprintf(stderr, "%s: --seconds wants a whole number 1..%llu, not '%s'\n", command,
+                static_cast<unsigned long long>(maximumSearchSeconds), value.c_str());
+        return false;
+    }
+    seconds = static_cast<double>(whole);
+    return true;
+}
 
 bool parseSolveOptions(const std::vector<std::string>& arguments, SolveOptions& options)
 {

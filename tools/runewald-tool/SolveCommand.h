@@ -2,6 +2,7 @@
 
 #include "Solver.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@ struct SolveOptions {
     double seconds = SolveLimits().seconds;
     bool help = false;
 };
+
+// The value of --seconds: a whole number of seconds, one to a day. False after
+// a one-line message on stderr, naming command.
+constexpr uint64_t maximumSearchSeconds = 86400;
+bool parseSearchSeconds(const char* command, const std::string& value, double& seconds);
 
 // False after a one-line message on stderr.
 bool parseSolveOptions(const std::vector<std::string>& arguments, SolveOptions& options);

@@ -33,7 +33,7 @@ namespace {
 constexpr int stepFrames = 4;
 // How much more the estimate counts than the frames already spent: above 1 the
 // search heads for the finish rather than proving the fastest way.
-constexpr double estimateWeight = 2.0;
+constexpr double estimateWeight = 3.0;
 
 // The held sets tried from every state; climbing only where a ladder was touched.
 const HeldActions walkingSteps[] = {

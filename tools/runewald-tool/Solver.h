@@ -25,7 +25,7 @@ struct SolveLimits {
     double seconds = 60.0;  // of searching; the wall clock only ends a search
     // Open states (each holding a snapshot) kept at most; the least promising
     // are dropped beyond, which bounds the memory.
-    size_t maximumOpen = 20000;
+    size_t maximumOpen = 10000;
 };
 
 struct SolveResult {

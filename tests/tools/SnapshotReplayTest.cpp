@@ -1,0 +1,70 @@
+#include "Solver.h"
+#include "Trace.h"
+#include "support/TestSupport.h"
+
+#include "core/Game.h"
+#include "level/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Runs right, jumping in bursts and now and then walking back: the player
+// meets jars, the beetle, the platform over the spikes and the thrower's fruit,
+// and loses lives (every object starts over then).
+HeldActions heldIn(int frame)
+{
+    HeldActions held = frame % 97 < 80 ? heldRight : heldLeft;
+    if (frame % 40 > 25)
+        held |= heldJump;
+    return held;
+}
+
+// The trace lines of frames from .. from + count - 1, played on the game's level.
+std::string play(Game& game, int from, int count)
+{
+    std::string trace;
+    for (int frame = from; frame < from + count; ++frame) {
+        playFrame(*game.level(), heldIn(frame));
+        game.level()->takeRestarted();
+        trace += traceLine(game, static_cast<uint64_t>(frame)) + "\n";
+    }
+    return trace;
+}
+
+TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
+{
+    ScratchDir scratch;
+    scratch.copyFromSource("game/game.xml", "game.xml");
+    std::filesystem::create_directory_symlink(sourcePath("game/data"), scratch.path() + "/data");
+    Game game;
+    testing::internal::CaptureStderr();
+    bool started = game.init() && game.startAtLevel(1);
+    std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << messages;
+
+    testing::internal::CaptureStderr();
+    int frame = 0;
+    // Snapshots at the start, in the middle of play and after lives were lost.
+    for (int between : {0, 150, 400}) {
+        play(game, frame, between);
+        frame += between;
+        LevelSnapshot snapshot = game.level()->snapshot();
+        std::string first = play(game, frame, 300);
+        game.level()->restore(snapshot);
+        std::string again = play(game, frame, 300);
+        ASSERT_EQ(again, first) << "restored after frame " << frame;
+        // A snapshot serves any number of times, also after play went elsewhere.
+        game.level()->restore(snapshot);
+        ASSERT_EQ(play(game, frame, 300), first) << "restored twice after frame " << frame;
+        frame += 300;
+    }
+    messages = testing::internal::GetCapturedStderr();
+    // The way went through deaths: restarts must restore too.
+    EXPECT_NE(messages.find("Lives: 2"), std::string::npos);
+}
+
+}  // namespace
