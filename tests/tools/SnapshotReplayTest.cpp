@@ -3,7 +3,9 @@
 #include "support/TestSupport.h"
 
 #include "core/Game.h"
+#include "core/PlayControls.h"
 #include "level/Level.h"
+#include "objects/PlayerObject.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,26 @@
 
 namespace {
 
-// Runs right, jumping in bursts and now and then walking back: the player
-// meets jars, the beetle, the platform over the spikes and the thrower's fruit,
-// and loses lives (every object starts over then).
+// The bit of the held action named so.
+HeldActions heldAction(const std::string& action)
+{
+    for (size_t i = 0; i < playControls.size(); ++i) {
+        if (action == playControls[i].action)
+            return static_cast<HeldActions>(1u << i);
+    }
+    return 0;
+}
+
+// Runs right, jumping in bursts, now and then walking back and casting: the
+// player meets jars, the beetle, the platform over the spikes and the thrower's
+// fruit, turns its rune ring, and loses lives (every object starts over then).
 HeldActions heldIn(int frame)
 {
     HeldActions held = frame % 97 < 80 ? heldRight : heldLeft;
     if (frame % 40 > 25)
         held |= heldJump;
+    if (frame % 50 < 8)
+        held |= heldAction("attack");
     return held;
 }
 
@@ -45,6 +59,8 @@ TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
     bool started = game.init() && game.startAtLevel(1);
     std::string messages = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(started) << messages;
+    // Enough mana for the whole ring of runes.
+    game.level()->player()->magic().setMana(30.0);
 
     testing::internal::CaptureStderr();
     int frame = 0;
