@@ -5,11 +5,13 @@
 #include "core/Game.h"
 #include "core/PlayControls.h"
 #include "level/Level.h"
+#include "objects/FollowEnemyGroundObject.h"
 #include "objects/PlayerObject.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -49,6 +51,28 @@ std::string play(Game& game, int from, int count)
     return trace;
 }
 
+// Whether every reference among the level's objects leads to one of them (or
+// to one of the player's runes): a restored level must not point into the
+// snapshot or at objects that are gone.
+bool referencesStayInside(const Level& level)
+{
+    std::set<const BaseObject*> inside;
+    for (const auto& object : level.objects())
+        inside.insert(object.get());
+    for (const auto& rune : level.player()->magic().ownedRunes())
+        inside.insert(rune.get());
+    for (const BaseObject* object : inside) {
+        for (const Contact& contact : object->contacts()) {
+            if (contact.partner && !inside.count(contact.partner))
+                return false;
+        }
+        const auto* follower = dynamic_cast<const FollowEnemyGroundObject*>(object);
+        if (follower && follower->target() != level.player())
+            return false;
+    }
+    return true;
+}
+
 TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
 {
     ScratchDir scratch;
@@ -71,6 +95,7 @@ TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
         LevelSnapshot snapshot = game.level()->snapshot();
         std::string first = play(game, frame, 300);
         game.level()->restore(snapshot);
+        ASSERT_TRUE(referencesStayInside(*game.level())) << "restored after frame " << frame;
         std::string again = play(game, frame, 300);
         ASSERT_EQ(again, first) << "restored after frame " << frame;
         // A snapshot serves any number of times, also after play went elsewhere.
