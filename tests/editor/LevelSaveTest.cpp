@@ -114,7 +114,9 @@ TEST_F(LevelSaveTest, SaveWritesTheLevelPieceByPiece)
     // A new object goes to the end of the list.
     editor.spawn("earth", 64, 0, 0, 0);
 
-    std::string expected =
+    // Every byte as the file holds it: the tags, the numbers' format and the
+    // line breaks are what other tools and older levels expect.
+    const std::string expected =
         "<?xml version=\"1.0\"?>\n"
         "<level>\n"
         "<name>\n</name>\n<name>\n</name>\n"
@@ -123,18 +125,31 @@ TEST_F(LevelSaveTest, SaveWritesTheLevelPieceByPiece)
         "<blocksize>\n32</blocksize>\n"
         "<tilesize>\n32</tilesize>\n"
         "<music>\ntheme &amp; more.ogg</music>\n"
-        "<background>sky.png</background><layout>#.\n.#\n..\n</layout>" +
-        editor.templates().at("earth")->toXml(false) +
-        editor.templates().at("jar")->toXml(false);
-    // The global templates stay in game.xml.
+        "<background>sky.png</background><layout>#.\n.#\n..\n</layout>"
+        "<template class = \"BlockObject\">\n"
+        "<name>earth</name>\n"
+        "<layer>0</layer>\n"
+        "<boundary x0 = \"0.000000\" x1 = \"32.000000\" y0 = \"0.000000\" y1 = \"32.000000\"/>\n"
+        "<blockkey>#</blockkey>\n"
+        "</template>\n"
+        // The level's own jar; the global templates stay in game.xml.
+        "<template class = \"ManaJar\">\n"
+        "<name>jar</name>\n"
+        "<boundary x0 = \"0.000000\" x1 = \"99.000000\" y0 = \"0.000000\" y1 = \"99.000000\"/>\n"
+        "</template>\n"
+        "<levelobject type = \"jar\" vx = \"0.000000\" vy = \"0.000000\" x = \"100.000000\" "
+        "y = \"10.000000\">\n"
+        "<route>\n"
+        "</route>\n"
+        "</levelobject>\n"
+        "<levelobject type = \"hero\" vx = \"0.500000\" vy = \"0.000000\" x = \"40.000000\" "
+        "y = \"50.000000\"/>\n"
+        // The new object, last.
+        "<levelobject type = \"earth\" vx = \"0.000000\" vy = \"0.000000\" x = \"64.000000\" "
+        "y = \"0.000000\"/>\n"
+        "</level>\n";
     ASSERT_NE(editor.templates().at("jar"), globals.find("jar"));
     EXPECT_EQ(editor.templates().at("hero"), globals.find("hero"));
-    ASSERT_EQ(editor.objects().size(), 3u);
-    EXPECT_EQ(editor.objects()[0]->name(), "jar");
-    EXPECT_EQ(editor.objects()[2]->name(), "earth");
-    for (const auto& object : editor.objects())
-        expected += object->toXml(true);
-    expected += "</level>\n";
     EXPECT_EQ(editor.levelText(), expected);
 
     // Written to the name from the command line in the working directory; the

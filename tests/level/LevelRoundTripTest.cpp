@@ -1,4 +1,5 @@
 #include "audio/SoundSystem.h"
+#include "editor/LevelEditor.h"
 #include "level/Level.h"
 #include "level/LevelTestSupport.h"
 #include "level/SameObjects.h"
@@ -44,17 +45,17 @@ protected:
         globals.put("star", std::move(star));
     }
 
-    // The level as the editor saves it: layout, its own templates, its objects.
-    std::string savedForm(const Level& level)
+    // Opens data/levels/<from> in the editor and saves it, with the editor's
+    // own save, as data/levels/<to>; returns the saved text.
+    std::string saveThroughEditor(const std::string& from, const std::string& to)
     {
-        std::string text = "<level>" + level.tiles().toXml();
-        for (const auto& [name, object] : level.templates()) {
-            if (globals.find(name) == nullptr)
-                text += object->toXml(false);
-        }
-        for (const auto& object : level.objects())
-            text += object->toXml(true);
-        return text + "</level>\n";
+        LevelEditor editor;
+        editor.setFileName(from);
+        testing::internal::CaptureStderr();
+        bool saved = editor.open(&globals.map()) && editor.save(("data/levels/" + to).c_str());
+        std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(saved) << written;
+        return dir.read("data/levels/" + to);
     }
 
     ScratchDir dir;
@@ -70,12 +71,15 @@ TEST_F(LevelRoundTripTest, SavedLevelReadsBackTheSame)
     ASSERT_EQ(level.objects().size(), 5u);
     ASSERT_NE(level.templates().at("hero")->sounds().get("jump"), nullptr);
 
-    dir.write("data/levels/copy.xml", savedForm(level));
+    std::string saved = saveThroughEditor("roundtrip.xml", "copy.xml");
     Level copy;
     ASSERT_TRUE(copy.load("copy.xml", &globals.map()));
 
     EXPECT_EQ(copy.width(), level.width());
     EXPECT_EQ(copy.height(), level.height());
+    EXPECT_NE(saved.find("<width>\n4</width>\n<height>\n3</height>\n"), std::string::npos);
+    ASSERT_NE(copy.musicName(), nullptr);
+    EXPECT_STREQ(copy.musicName(), "theme.ogg");
     for (int32_t row = 0; row < level.height(); ++row) {
         for (int32_t column = 0; column < level.width(); ++column) {
             unsigned char cell = level.tiles().cellAt(column, row).value();
@@ -105,7 +109,7 @@ TEST_F(LevelRoundTripTest, SavedLevelReadsBackTheSame)
     EXPECT_EQ(static_cast<BaseObject*>(copy.player()), copy.objects()[0].get());
 
     // Saving the copy gives the same text again.
-    EXPECT_EQ(savedForm(copy), savedForm(level));
+    EXPECT_EQ(saveThroughEditor("copy.xml", "again.xml"), saved);
 }
 
 }  // namespace
