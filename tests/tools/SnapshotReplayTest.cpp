@@ -28,7 +28,7 @@ HeldActions heldAction(const std::string& action)
 
 // Runs right, jumping in bursts, now and then walking back and casting: the
 // player meets jars, the beetle, the platform over the spikes and the thrower's
-// fruit, turns its rune ring, and loses lives (every object starts over then).
+// fruit and turns its rune ring.
 HeldActions heldIn(int frame)
 {
     HeldActions held = frame % 97 < 80 ? heldRight : heldLeft;
@@ -90,6 +90,9 @@ TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
     int frame = 0;
     // Snapshots at the start, in the middle of play and after lives were lost.
     for (int between : {0, 150, 400}) {
+        // The last one after a lost life: every object has started over.
+        if (between == 400)
+            game.level()->player()->kill();
         play(game, frame, between);
         frame += between;
         LevelSnapshot snapshot = game.level()->snapshot();
@@ -104,7 +107,7 @@ TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
         frame += 300;
     }
     messages = testing::internal::GetCapturedStderr();
-    // The way went through deaths: restarts must restore too.
+    // The way went through a restart.
     EXPECT_NE(messages.find("Lives: 2"), std::string::npos);
 }
 

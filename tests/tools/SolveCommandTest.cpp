@@ -77,7 +77,7 @@ TEST_P(SolvableLevel, ItsWayFinishesTheLevelInTheRealGameWithoutLosingALife)
     long frames = std::strtol(script.c_str() + in + 19, nullptr, 10);
     ASSERT_GT(frames, 0);
     EXPECT_NE(script.find("runewald-tool run --start-level " + std::to_string(index) +
-                          " --input way.txt\n"),
+                          " --frames " + std::to_string(frames + 1) + " --input way.txt\n"),
               std::string::npos)
         << script;
     EXPECT_NE(lastLine(solved.err).find(std::to_string(frames) + " frames to the finish"),

@@ -113,14 +113,17 @@ std::string solutionScript(const std::string& level, int levelIndex, const std::
 {
     std::string script = "# " + level + ": to the finish in " + std::to_string(frames.size()) +
                          " frames, found by runewald-tool solve.\n";
+    // One frame more than the way: the game moves on in it.
+    std::string rest = " --frames " + std::to_string(frames.size() + 1) + " --input " +
+                       scriptName + "\n";
     if (levelIndex >= 0) {
         script += "# Replay in the game's directory with\n# runewald-tool run --start-level " +
-                  std::to_string(levelIndex) + " --input " + scriptName + "\n";
+                  std::to_string(levelIndex) + rest;
     } else {
         script += "# game.xml does not list " + level +
                   ": list it there, then replay with\n"
-                  "# runewald-tool run --start-level INDEX --input " +
-                  scriptName + "\n";
+                  "# runewald-tool run --start-level INDEX" +
+                  rest;
     }
     HeldActions held = 0;
     for (size_t frame = 0; frame <= frames.size(); ++frame) {

@@ -24,8 +24,9 @@ bool parseSolveOptions(const std::vector<std::string>& arguments, SolveOptions& 
 std::string solveUsage();
 
 // The input script of a way the solver found: a comment header naming the
-// level, the frames to the finish and the command that replays it (with the
-// level's index in game.xml's list, or -1 when it is not listed), then key
+// level, the frames to the finish and the command that replays it up to the
+// frame in which the game moves on (with the level's index in game.xml's list,
+// or -1 when it is not listed), then key
 // events at the frames where the held actions change (the keys of bindings;
 // joystick buttons for actions without a key). Every key goes up at the frame
 // in which the game moves on.
