@@ -185,7 +185,9 @@ def main():
         if not found:
             fail("%s: level %d does not start within its %d frames in the whole game"
                  % (os.path.relpath(replay.path, SOURCE), following, replay.frames))
-        starts.append(found[0])
+        # The trace shows the new level in the frame that loads it; its first
+        # frame of play, the one a level replay's frame 0 stands for, is the next.
+        starts.append(found[0] + 1)
         print("level %d: frames %d to %d" % (index, starts[index], found[0]))
 
     lines = stitch(replays, starts)

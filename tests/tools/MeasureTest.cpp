@@ -64,8 +64,13 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string config = text.str();
-        replace(config, "<level>level1.xml</level>", "<level>flat.xml</level>");
-        replace(config, "<level>level2.xml</level>", "<level>pool.xml</level>");
+        // The whole list goes, however long it is: its levels are not copied here.
+        std::string::size_type first = config.find("<level>");
+        std::string::size_type last = config.rfind("</level>");
+        ASSERT_NE(first, std::string::npos);
+        ASSERT_NE(last, std::string::npos);
+        config.replace(first, last + 8 - first,
+                       "<level>flat.xml</level>\n<level>pool.xml</level>");
         scratch.write("game.xml", config);
         fs::create_directories(fs::path(scratch.path()) / "data");
         for (const char* folder : {"images", "sounds"}) {
@@ -76,13 +81,6 @@ protected:
             scratch.copyFromSource(std::string("tests/fixtures/measure/") + level,
                                    std::string("data/levels/") + level);
         }
-    }
-
-    static void replace(std::string& text, const std::string& from, const std::string& to)
-    {
-        std::string::size_type at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
     }
 
     // Frame by frame, as runewald-tool run --start-level level --input script traces it.

@@ -153,7 +153,8 @@ TEST(Trace, LineOfAGameShowsFrameModeAndFlags)
     EXPECT_EQ(traceLine(game, 9), "{\"frame\":9,\"mode\":\"Editor\",\"quit\":false,"
                                   "\"started\":true,\"bindings\":{},"
                                   "\"editor\":{\"cursor\":[0,0],\"world\":[0,0],\"chosen\":null,"
-                                  "\"camera\":[300,0],\"objects\":0,\"undo\":0,\"redo\":0}," + noLevel);
+                                  "\"camera\":[300,0],\"objects\":0,\"undo\":0,\"redo\":0,"
+                                  "\"unsaved\":false,\"selected\":null}," + noLevel);
 }
 
 TEST(Trace, MenuShowsThePageAsDrawnAndTheBindings)
