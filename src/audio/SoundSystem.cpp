@@ -105,6 +105,12 @@ const SoundRef* SoundSet::get(const std::string& action) const
     return found == sounds_.end() ? nullptr : found->second.get();
 }
 
+SoundSet::SoundSet(const SoundSet& other) : files_(other.files_)
+{
+    for (const auto& entry : other.sounds_)
+        sounds_[entry.first] = std::make_unique<SoundRef>(*entry.second);
+}
+
 void SoundSet::copyFrom(const SoundSet& other)
 {
     fprintf(stderr, "Copying sounds...\n");

@@ -53,7 +53,9 @@ void discardQueuedSounds();
 class SoundSet {
 public:
     SoundSet() = default;
-    SoundSet(const SoundSet&) = delete;
+    // The same effects and file names (copyFrom, for templates, keeps the file
+    // names out and says so).
+    SoundSet(const SoundSet& other);
     SoundSet& operator=(const SoundSet&) = delete;
 
     void add(const std::string& action, const std::string& fileName);

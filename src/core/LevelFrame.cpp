@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "core/PlayControls.h"
 #include "objects/PlayerObject.h"
 
 namespace {
@@ -37,20 +38,10 @@ bool Game::actionHeld(const char* action, int button)
 bool Game::readPlayControls()
 {
     PlayerObject* player = level_->player();
-    if (actionHeld("climb up", gp2x::buttonUp))
-        player->climbUp();
-    if (actionHeld("climb down", gp2x::buttonDown))
-        player->climbDown();
-    if (actionHeld("left", gp2x::buttonLeft))
-        player->moveLeft();
-    if (actionHeld("right", gp2x::buttonRight))
-        player->moveRight();
-    if (actionHeld("scroll", gp2x::buttonScroll))
-        player->magic().scroll();
-    if (actionHeld("attack", gp2x::buttonAttack))
-        player->attack();
-    if (actionHeld("jump", gp2x::buttonJump))
-        player->jump();
+    for (const PlayControl& control : playControls) {
+        if (actionHeld(control.action, control.button))
+            control.apply(*player);
+    }
     if (joystick_->buttonDown(gp2x::buttonVolumeUp))
         sound_.setEnabled(soundOn);
     if (joystick_->buttonDown(gp2x::buttonVolumeDown))

@@ -6,6 +6,10 @@
 class HUDObject : public BaseObject {
 public:
     HUDObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new HUDObject(*this));
+    }
 
     // x, y: screen pixels. Nothing is drawn without a current image.
     void draw(Screen& screen, int x, int y) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/BroadPhase.h"
+#include "level/LevelSnapshot.h"
 #include "level/TileMap.h"
 #include "objects/TemplateStore.h"
 #include "resources/XmlReader.h"
@@ -44,6 +45,10 @@ public:
     bool spawn(const char* templateName, double x, double y, double vx, double vy);
 
     PlayerObject* player() const { return player_; }
+    // The play state as it is now, and back to one taken from this level
+    // (between updates); play then goes on exactly as it did from there.
+    LevelSnapshot snapshot() const;
+    void restore(const LevelSnapshot& snapshot);
     // The level's music, or null when it has none.
     const char* musicName() const;
     // The restart flag, cleared by taking it.

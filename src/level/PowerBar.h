@@ -10,6 +10,10 @@ public:
     static constexpr int hudY = 10;
 
     PowerBar() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new PowerBar(*this));
+    }
 
     // x, y: screen pixels.
     void draw(Screen& screen, int x, int y) override;

@@ -10,6 +10,17 @@ double BaseObject::displayFactor_ = 1.0;
 
 BaseObject::~BaseObject() = default;
 
+std::unique_ptr<BaseObject> BaseObject::clone(ObjectCopies& copies) const
+{
+    return copies.add(*this, new BaseObject(*this));
+}
+
+void BaseObject::relink(const ObjectCopies& copies)
+{
+    for (Contact& contact : contacts_)
+        contact.partner = copies.copyOf(contact.partner);
+}
+
 void BaseObject::draw(Screen& screen, int cameraX, int cameraY)
 {
     screen.blit(animations_.currentImageSlot(), toScreen(x_, cameraX), toScreen(y_, cameraY));

@@ -2,6 +2,7 @@
 
 #include "audio/SoundSystem.h"
 #include "objects/Contact.h"
+#include "objects/ObjectCopies.h"
 #include "objects/Properties.h"
 #include "resources/AnimationSet.h"
 #include "resources/XmlTag.h"
@@ -28,7 +29,6 @@ struct SpawnRequest {
 class BaseObject {
 public:
     BaseObject() = default;
-    BaseObject(const BaseObject&) = delete;
     BaseObject& operator=(const BaseObject&) = delete;
 
     virtual ~BaseObject();
@@ -50,6 +50,13 @@ public:
     // The object as a "levelobject" element (true) or a "template" element (false).
     virtual std::string toXml(bool asLevelObject) const;
     virtual void collide(const Contact& contact);
+    // An exact copy of the object as it is now, counters and contacts included,
+    // of the object's own class; noted in copies. Its references to other
+    // objects still lead to the originals until relink.
+    virtual std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const;
+    // Points the references of a copy made by clone at the copies of their
+    // targets, once every object of the set has been copied.
+    virtual void relink(const ObjectCopies& copies);
 
     bool hasProperty(std::string_view word) const;
     // The same answer for a word the game knows, without looking at the list.

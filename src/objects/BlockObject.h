@@ -9,6 +9,10 @@
 class BlockObject : public BaseObject {
 public:
     BlockObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new BlockObject(*this));
+    }
 
     // Copies box, properties, animations, key, name and layer; not the sounds.
     void copyFrom(const BaseObject& source) override;

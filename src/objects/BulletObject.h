@@ -8,6 +8,10 @@
 class BulletObject : public MovingGroundObject {
 public:
     BulletObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new BulletObject(*this));
+    }
 
     // Counts its lifetime down; at 0 it is dead. The animation stands still.
     void update() override;

@@ -6,6 +6,10 @@
 class EnemyGroundObject : public MovingGroundObject {
 public:
     EnemyGroundObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new EnemyGroundObject(*this));
+    }
 
     // Faces the way it walks (the animation names are the other way round),
     // advances the animation and follows the route, even while dying.

@@ -8,6 +8,10 @@
 class FallingBlock : public BaseObject {
 public:
     FallingBlock() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new FallingBlock(*this));
+    }
 
     // Once stepped on, counts down and gets "fall" every third frame.
     void update() override;

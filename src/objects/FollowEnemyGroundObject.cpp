@@ -10,3 +10,9 @@ void FollowEnemyGroundObject::update()
     }
     animations_.advance();
 }
+
+void FollowEnemyGroundObject::relink(const ObjectCopies& copies)
+{
+    MovingGroundObject::relink(copies);
+    target_ = copies.copyOf(target_);
+}

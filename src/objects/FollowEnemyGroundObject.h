@@ -6,6 +6,11 @@
 class FollowEnemyGroundObject : public MovingGroundObject {
 public:
     FollowEnemyGroundObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new FollowEnemyGroundObject(*this));
+    }
+    void relink(const ObjectCopies& copies) override;
 
     // Faces the target and advances the animation; it has no route.
     void update() override;

@@ -2,6 +2,27 @@
 
 MagicObject::MagicObject() : magic_(*this) {}
 
+MagicObject::MagicObject(const MagicObject& other) : BaseObject(other), magic_(*this, other.magic_)
+{
+}
+
+std::unique_ptr<BaseObject> MagicObject::noteCopy(MagicObject* copy, ObjectCopies& copies) const
+{
+    copy->magic_.noteCopies(magic_, copies);
+    return copies.add(*this, copy);
+}
+
+std::unique_ptr<BaseObject> MagicObject::clone(ObjectCopies& copies) const
+{
+    return noteCopy(new MagicObject(*this), copies);
+}
+
+void MagicObject::relink(const ObjectCopies& copies)
+{
+    BaseObject::relink(copies);
+    magic_.relink(copies);
+}
+
 void MagicObject::draw(Screen& screen, int cameraX, int cameraY)
 {
     // Made once: drawing builds no strings.

@@ -7,6 +7,8 @@
 class MagicObject : public BaseObject {
 public:
     MagicObject();
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override;
+    void relink(const ObjectCopies& copies) override;
 
     // The runes behind the object (none while dying), then the object.
     void draw(Screen& screen, int cameraX, int cameraY) override;
@@ -19,5 +21,10 @@ public:
     const MagicStore& magic() const { return magic_; }
 
 protected:
+    // For clone: the store gets its own runes, owned by the copy.
+    MagicObject(const MagicObject& other);
+    // Notes copy and the copies of its runes; for the clone of every subclass.
+    std::unique_ptr<BaseObject> noteCopy(MagicObject* copy, ObjectCopies& copies) const;
+
     MagicStore magic_;
 };

@@ -24,6 +24,36 @@ double runesFor(double mana)
 
 MagicStore::MagicStore(BaseObject& owner) : owner_(&owner) {}
 
+MagicStore::MagicStore(BaseObject& owner, const MagicStore& other)
+    : owner_(&owner),
+      spacing_(other.spacing_),
+      angle_(other.angle_),
+      radius_(other.radius_),
+      mana_(other.mana_),
+      regen_(other.regen_),
+      maxMana_(other.maxMana_),
+      casting_(other.casting_)
+{
+    ownedRunes_.reserve(other.ownedRunes_.size());
+    for (const auto& rune : other.ownedRunes_)
+        ownedRunes_.push_back(std::make_unique<RuneObject>(*rune));
+    // The active runes are always the first ones owned.
+    for (size_t i = 0; i < other.activeRunes_.size(); ++i)
+        activeRunes_.push_back(ownedRunes_[i].get());
+}
+
+void MagicStore::noteCopies(const MagicStore& original, ObjectCopies& copies)
+{
+    for (size_t i = 0; i < ownedRunes_.size(); ++i)
+        copies.addPart(*original.ownedRunes_[i], *ownedRunes_[i]);
+}
+
+void MagicStore::relink(const ObjectCopies& copies)
+{
+    for (const auto& rune : ownedRunes_)
+        rune->relink(copies);
+}
+
 void MagicStore::scroll()
 {
     angle_ -= ringStep;

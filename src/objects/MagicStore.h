@@ -15,6 +15,9 @@ class MagicStore {
 public:
     // owner: the object whose position centres the ring; not owned.
     explicit MagicStore(BaseObject& owner);
+    // An exact copy of other for owner: its own copies of the runes, the same
+    // ones active, the same ring, mana and casting state.
+    MagicStore(BaseObject& owner, const MagicStore& other);
     MagicStore(const MagicStore&) = delete;
     MagicStore& operator=(const MagicStore&) = delete;
 
@@ -47,6 +50,10 @@ public:
     void orbitRunes();
     // The active runes, in order.
     void drawRunes(Screen& screen, int cameraX, int cameraY);
+    // For a store made by the copying constructor from original: notes each
+    // rune copy, and later points the runes' contacts at the copies.
+    void noteCopies(const MagicStore& original, ObjectCopies& copies);
+    void relink(const ObjectCopies& copies);
 
     const std::vector<std::unique_ptr<RuneObject>>& ownedRunes() const { return ownedRunes_; }
     const std::vector<RuneObject*>& activeRunes() const { return activeRunes_; }

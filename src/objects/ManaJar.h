@@ -6,6 +6,10 @@
 class ManaJar : public MovingFlyingObject {
 public:
     ManaJar() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new ManaJar(*this));
+    }
 
     // Never moves: a touch by a solid player kills it.
     void move() override;

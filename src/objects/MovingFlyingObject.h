@@ -6,6 +6,10 @@
 class MovingFlyingObject : public MovingObject {
 public:
     MovingFlyingObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new MovingFlyingObject(*this));
+    }
 
     // Turns back at walls, floors and ceilings.
     void collide(const Contact& contact) override;

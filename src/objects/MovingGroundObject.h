@@ -6,6 +6,10 @@
 class MovingGroundObject : public MovingObject {
 public:
     MovingGroundObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new MovingGroundObject(*this));
+    }
 
     // Lands, bumps its head and turns back at walls.
     void collide(const Contact& contact) override;

@@ -11,7 +11,6 @@ constexpr double walkStep = 1.0;        // added to vx per frame of walking
 constexpr double jumpSpeed = -12.5;     // vy of a jump from the ground
 constexpr double strokeSpeed = -14.0;   // added to vy by a swim stroke
 constexpr int32_t strokePause = 22;     // a stroke needs more frames than this since the last
-constexpr double topSpeed = 7.0;        // vx limit relative to what carries the player
 constexpr double swimTopSpeed = 3.5;
 constexpr double friction = 0.05;       // per sub-step
 constexpr double frictionDeadZone = 0.001;

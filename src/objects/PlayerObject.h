@@ -7,7 +7,14 @@
 // The player character: walks, jumps, climbs, swims and casts its runes.
 class PlayerObject : public MagicObject {
 public:
+    // vx limit relative to what carries the player, world units per frame.
+    static constexpr double topSpeed = 7.0;
+
     PlayerObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return noteCopy(new PlayerObject(*this), copies);
+    }
 
     // The actions, called once per frame before the level's update while their
     // key or button is held. They see the contact flags of the previous frame.

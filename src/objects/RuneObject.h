@@ -6,6 +6,10 @@
 class RuneObject : public BaseObject {
 public:
     RuneObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new RuneObject(*this));
+    }
 
     void draw(Screen& screen, int cameraX, int cameraY) override;
 };

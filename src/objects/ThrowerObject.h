@@ -8,6 +8,10 @@
 class ThrowerObject : public FollowEnemyGroundObject {
 public:
     ThrowerObject() = default;
+    std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override
+    {
+        return copies.add(*this, new ThrowerObject(*this));
+    }
 
     // Faces the target; when the countdown runs out, asks the level for a
     // "badfruit" thrown from the side that faces the target.

@@ -19,6 +19,28 @@ AnimationSet::Animations& AnimationSet::editable()
     return *animations_;
 }
 
+AnimationSet::AnimationSet(const AnimationSet& other)
+    : animations_(other.animations_),
+      ticksLeft_(other.ticksLeft_),
+      current_(other.current_),
+      frameIndex_(other.frameIndex_)
+{
+    // current_ points into the shared frames, which both sets now hold; the
+    // ticks are looked up again in this set's own copy.
+}
+
+AnimationSet& AnimationSet::operator=(const AnimationSet& other)
+{
+    if (&other != this) {
+        animations_ = other.animations_;
+        ticksLeft_ = other.ticksLeft_;
+        current_ = other.current_;
+        currentTicks_ = nullptr;
+        frameIndex_ = other.frameIndex_;
+    }
+    return *this;
+}
+
 std::vector<int32_t>& AnimationSet::currentTicks()
 {
     if (!currentTicks_) {

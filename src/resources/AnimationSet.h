@@ -26,8 +26,10 @@ public:
     using Frames = std::vector<AnimationFrame>;
 
     AnimationSet() = default;
-    AnimationSet(const AnimationSet&) = delete;
-    AnimationSet& operator=(const AnimationSet&) = delete;
+    // The same animation at the same frame with the same ticks left, sharing
+    // the frames (copyFrom, for templates, starts the ticks again).
+    AnimationSet(const AnimationSet& other);
+    AnimationSet& operator=(const AnimationSet& other);
 
     void addAnimation(const std::string& name);
     // Loads the image (remembered by the ImageCache) and appends a frame; false

@@ -1,3 +1,4 @@
+#include "TraceFields.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,15 +72,6 @@ std::vector<Replay> bundledReplays()
     std::sort(replays.begin(), replays.end(),
               [](const Replay& a, const Replay& b) { return a.script < b.script; });
     return replays;
-}
-
-// The integer after "key": in a trace line, or -1.
-long fieldAfter(const std::string& line, const std::string& key, size_t from = 0)
-{
-    size_t at = line.find("\"" + key + "\":", from);
-    if (at == std::string::npos)
-        return -1;
-    return std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
 }
 
 class BundledLevelReplay : public testing::TestWithParam<Replay> {};

@@ -3,6 +3,7 @@
 #include "ExitStatus.h"
 #include "LevelLint.h"
 #include "SdlSetup.h"
+#include "SolveCommand.h"
 #include "ToolOptions.h"
 
 #include "core/Game.h"
@@ -21,6 +22,17 @@ std::vector<ToolOption> checkOptionTable(CheckOptions& options)
          [&options](const std::string&) {
              options.strict = true;
              return true;
+         }},
+        {"--solve", "",
+         "also search each level for a way to the finish, as 'solve' does; a level "
+         "without one gets a warning",
+         [&options](const std::string&) {
+             options.solve = true;
+             return true;
+         }},
+        {"--seconds", "N", "with --solve: search each level for at most N seconds (default 60)",
+         [&options](const std::string& value) {
+             return parseSearchSeconds(commandName, value, options.solveSeconds);
          }},
         {"--help", "", "show this help",
          [&options](const std::string&) {
@@ -48,16 +60,31 @@ bool warnAbout(const std::vector<std::string>& warnings)
     return warnings.empty();
 }
 
-// A fresh level, loaded as the game loads the levels it plays, then linted.
+// A fresh level, loaded as the game loads the levels it plays, then linted
+// and, with solve, searched for a way to the finish.
 // False when it did not load, or had warnings and strict is set.
-bool checkLevel(const Game& game, const std::string& fileName, bool strict)
+bool checkLevel(const Game& game, const std::string& fileName, const CheckOptions& options)
 {
     Level level;
     if (!level.load(fileName, &game.templates().map())) {
         return false;
     }
-    bool clean = warnAbout(lintLevel(fileName, level, game.templates().map()));
-    return clean || !strict;
+    std::vector<std::string> warnings = lintLevel(fileName, level, game.templates().map());
+    if (options.solve) {
+        SolveLimits limits;
+        limits.seconds = options.solveSeconds;
+        SolveResult result = solveLevel(level, limits);
+        if (!result.found) {
+            char line[160];
+            snprintf(line, sizeof line,
+                     ": warning: no way to the finish found in %.1f seconds (%llu states "
+                     "explored)",
+                     result.seconds, static_cast<unsigned long long>(result.states));
+            warnings.push_back(fileName + line);
+        }
+    }
+    bool clean = warnAbout(warnings);
+    return clean || !options.strict;
 }
 
 }  // namespace
@@ -109,7 +136,7 @@ int checkCommand(const std::vector<std::string>& arguments)
     const std::vector<std::string>& levels =
         options.levels.empty() ? game.levelFiles() : options.levels;
     for (const std::string& level : levels) {
-        bool passed = checkLevel(game, level, options.strict);
+        bool passed = checkLevel(game, level, options);
         report(level, passed);
         if (!passed) {
             status = exitRunFailed;

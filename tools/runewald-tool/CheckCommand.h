@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Solver.h"
+
 #include <string>
 #include <vector>
 
 struct CheckOptions {
     std::vector<std::string> levels;  // empty: every level game.xml lists
     bool strict = false;  // warnings fail the file
+    bool solve = false;   // also search a way to each level's finish
+    double solveSeconds = SolveLimits().seconds;  // of searching, per level
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include "NewCommand.h"
 #include "RenderCommand.h"
 #include "RunCommand.h"
+#include "SolveCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -20,6 +21,7 @@ const Command commands[] = {
     {"run", "run the game headless from an input script, with traces and shots", runCommand},
     {"check", "read game.xml and the levels as the game does; one line per file", checkCommand},
     {"render", "draw a whole level, its objects and routes as one picture", renderCommand},
+    {"solve", "search the keys that finish a level, as an input script", solveCommand},
     {"bench", "measure play, drawing and loading against the libraries' own cost", benchCommand},
     {"new", "write a new level to start from: a floor, the player and the finish", newCommand},
 };
@@ -31,8 +33,8 @@ void printUsage(FILE* out)
         fprintf(out, "  %-6s %s\n", command.name, command.summary);
     }
     fprintf(out, "  %-6s %s\n", "help", "show this help");
-    fprintf(out, "\n%s\n%s\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
-            renderUsage().c_str(), benchUsage().c_str(), newUsage().c_str());
+    fprintf(out, "\n%s\n%s\n%s\n%s\n%s\n%s", runUsage().c_str(), checkUsage().c_str(),
+            renderUsage().c_str(), solveUsage().c_str(), benchUsage().c_str(), newUsage().c_str());
 }
 
 }  // namespace
