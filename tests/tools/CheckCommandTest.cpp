@@ -120,6 +120,6 @@ TEST(BundledGame, ChecksCleanEvenWhenStrict)
     ProcessResult result =
         runProcess(RUNEWALD_TOOL_PATH, {"check", "--strict"}, sourcePath("game"));
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "game.xml: ok\nlevel1.xml: ok\nlevel2.xml: ok\n") << result.err;
+    EXPECT_EQ(result.out, "game.xml: ok\nlevel1.xml: ok\nlevel2.xml: ok\nlevel5.xml: ok\n") << result.err;
     EXPECT_EQ(result.err.find(": warning: "), std::string::npos) << result.err;
 }

@@ -66,6 +66,9 @@ protected:
         std::string config = text.str();
         replace(config, "<level>level1.xml</level>", "<level>flat.xml</level>");
         replace(config, "<level>level2.xml</level>", "<level>pool.xml</level>");
+        // The rest of the bundled level list is not measured.
+        for (size_t at; (at = config.find("<level>level")) != std::string::npos;)
+            config.erase(at, config.find("</level>", at) + 9 - at);
         scratch.write("game.xml", config);
         fs::create_directories(fs::path(scratch.path()) / "data");
         for (const char* folder : {"images", "sounds"}) {
