@@ -1,4 +1,5 @@
 #include "tools/ToolRunFixture.h"
+#include "support/TraceFields.h"
 
 #include <SDL_image.h>
 
@@ -52,15 +53,6 @@ protected:
                                               "script.txt", "--trace", "trace.jsonl"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return run(arguments);
-    }
-
-    // The "editor" field of a trace line.
-    static std::string editorOf(const std::string& line)
-    {
-        std::string::size_type start = line.find("\"editor\":{");
-        if (start == std::string::npos)
-            return "";
-        return line.substr(start + 9, line.find('}', start) - start - 8);
     }
 };
 
@@ -119,7 +111,7 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
              "\"objects\":3,\"undo\":6,\"redo\":0}"},
     };
     for (const Expected& line : expected)
-        EXPECT_EQ(editorOf(trace[line.frame]), line.editor) << "frame " << line.frame;
+        EXPECT_EQ(trace::object(trace[line.frame], "editor"), line.editor) << "frame " << line.frame;
     EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);
 
     // Each p writes the line and saves.
@@ -147,13 +139,6 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
     ProcessResult check = run({"check", "saved.xml"});
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_NE(check.out.find("saved.xml: ok"), std::string::npos) << check.out;
-}
-
-// A number field of a trace line, from the first occurrence of the key.
-double numberOf(const std::string& line, const std::string& key)
-{
-    std::string::size_type at = line.find("\"" + key + "\":");
-    return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + key.size() + 3);
 }
 
 const std::string undoAndTestPlayScript =
@@ -191,7 +176,7 @@ TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
                                  Expected{8, "\"undo\":1,\"redo\":1}"},
                                  Expected{10, "\"undo\":2,\"redo\":0}"},
                                  Expected{13, "\"undo\":1,\"redo\":1}"}})
-        EXPECT_EQ(editorOf(trace[line.frame]), editorPart + line.counts) << "frame " << line.frame;
+        EXPECT_EQ(trace::object(trace[line.frame], "editor"), editorPart + line.counts) << "frame " << line.frame;
 
     // The test-play shows as play of the level, with its player walking right.
     for (size_t frame = 14; frame < 32; ++frame) {
@@ -201,12 +186,12 @@ TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
         EXPECT_NE(trace[frame].find("\"player\":{\"x\":"), std::string::npos);
         EXPECT_NE(trace[frame].find("\"started\":false"), std::string::npos);
     }
-    EXPECT_EQ(numberOf(trace[14], "x"), 40.0);
-    EXPECT_GT(numberOf(trace[31], "x"), numberOf(trace[16], "x") + 20.0);
+    EXPECT_EQ(trace::number(trace[14], "x"), 40.0);
+    EXPECT_GT(trace::number(trace[31], "x"), trace::number(trace[16], "x") + 20.0);
     // Back in the editor, exactly as before the test-play.
     for (size_t frame : {32u, 35u}) {
         EXPECT_NE(trace[frame].find("\"mode\":\"Editor\""), std::string::npos) << trace[frame];
-        EXPECT_EQ(editorOf(trace[frame]), editorOf(trace[13]));
+        EXPECT_EQ(trace::object(trace[frame], "editor"), trace::object(trace[13], "editor"));
         EXPECT_NE(trace[frame].find("\"level\":null"), std::string::npos);
     }
     EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);

@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/TraceFields.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace {
 
 // One recorded playthrough of a bundled level: it must reach the next level
-// without losing a life.
+// without the player ever being hurt.
 struct Replay {
     const char* script;  // below tests/replays
     int startLevel;
@@ -31,18 +32,9 @@ void PrintTo(const Replay& replay, std::ostream* out)
     *out << replay.script;
 }
 
-// The integer after "key": in a trace line, or -1.
-long fieldAfter(const std::string& line, const std::string& key, size_t from = 0)
-{
-    size_t at = line.find("\"" + key + "\":", from);
-    if (at == std::string::npos)
-        return -1;
-    return std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
-}
-
 class BundledLevelReplay : public testing::TestWithParam<Replay> {};
 
-TEST_P(BundledLevelReplay, ReachesTheNextLevelWithoutLosingALife)
+TEST_P(BundledLevelReplay, ReachesTheNextLevelUnhurt)
 {
     const Replay& replay = GetParam();
     ScratchDir scratch;
@@ -58,11 +50,22 @@ TEST_P(BundledLevelReplay, ReachesTheNextLevelWithoutLosingALife)
     std::ifstream in(trace);
     int finishedAt = -1;
     int frame = 0;
+    double mana = 0.0;
     for (std::string line; std::getline(in, line); ++frame) {
-        ASSERT_NE(line.find("\"mode\":\"Playing\""), std::string::npos) << line;
-        long level = fieldAfter(line, "level");
-        long lives = fieldAfter(line, "lives", line.find("\"player\":"));
-        ASSERT_EQ(lives, 3) << "a life was lost in frame " << frame << ": " << line;
+        ASSERT_EQ(trace::text(line, "mode"), "Playing") << line;
+        double level = trace::number(line, "level");
+        std::string player = trace::object(line, "player");
+        ASSERT_EQ(trace::number(player, "lives"), 3) << "a life was lost in frame " << frame;
+        // A hurt leaves the player invulnerable for a while (or dying) and
+        // takes 10 mana; a cast takes only a quarter.
+        ASSERT_EQ(player.find("\"invulnerable\""), std::string::npos)
+            << "the player was hurt in frame " << frame << ": " << player;
+        ASSERT_EQ(player.find("\"dying\""), std::string::npos) << frame << ": " << player;
+        double now = trace::number(player, "mana");
+        if (frame > 0) {
+            ASSERT_GT(now, mana - 0.25 - 1e-9) << "mana lost in frame " << frame << ": " << player;
+        }
+        mana = now;
         if (level == replay.nextLevel && finishedAt < 0)
             finishedAt = frame;
         if (finishedAt < 0) {
