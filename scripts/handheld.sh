@@ -101,16 +101,20 @@ differ=0
 for replay in tests/replays/*.txt; do
     [ -f "$replay" ] || continue
     name=$(basename "$replay" .txt)
-    # The replay's own comment names its level: "... run --start-level N ...".
+    # The replay's own comment names its level: "... run --start-level N ...";
+    # the whole-game replay starts on the start page and names none.
     level=$(sed -n 's/^#.*--start-level \([0-9][0-9]*\).*/\1/p' "$replay" | head -n 1)
     frames=$(sed -n 's/^#.*--frames \([0-9][0-9]*\).*/\1/p' "$replay" | head -n 1)
-    if [ -z "$level" ]; then
+    frames=${frames:-600}
+    if [ -n "$level" ]; then
+        set -- run --start-level "$level" --frames "$frames" --input "$top/$replay"
+    elif [ "$name" = game ]; then
+        set -- run --frames "$frames" --input "$top/$replay"
+    else
         echo "$replay: names no --start-level in a comment; not compared" >&2
         differ=$((differ + 1))
         continue
     fi
-    frames=${frames:-600}
-    set -- run --start-level "$level" --frames "$frames" --input "$top/$replay"
     (cd game && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$top/build/runewald-tool" "$@" --trace "$traces/$name.x86-64.jsonl" 2>/dev/null)
     (cd game && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \

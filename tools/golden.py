@@ -20,6 +20,7 @@ replay without golden files and on golden files no run makes. `update` leaves a
 compressed trace whose content is unchanged as it is, so that another zlib
 does not rewrite it. A replay names its level in a comment (`--start-level N`,
 optionally `--frames N`; 600 frames otherwise), as scripts/handheld.sh reads it.
+The whole-game replay, game.txt, names no level: it starts on the start page.
 """
 
 import argparse
@@ -38,6 +39,8 @@ GOLDEN = os.path.join(SOURCE, "tests", "golden")
 REPLAYS = os.path.join(SOURCE, "tests", "replays")
 GAME = os.path.join(SOURCE, "game")
 REPLAY_FRAMES = 600
+# Played from the start page through every level, so it names no --start-level.
+WHOLE_GAME_REPLAY = "game.txt"
 
 
 class Run:
@@ -80,13 +83,13 @@ def replay_runs():
             found = re.search(r"--frames ([0-9]+)", line)
             if found and frames is None:
                 frames = int(found.group(1))
-        if level is None:
+        if level is None and entry != WHOLE_GAME_REPLAY:
             problems.append("%s names no --start-level in a comment" % path)
             continue
         frames = frames or REPLAY_FRAMES
+        start = [] if level is None else ["--start-level", level]
         runs.append(Run("replay-" + entry[:-len(".txt")],
-                        ["--start-level", level, "--frames", str(frames), "--input",
-                         os.path.relpath(path, GAME)],
+                        start + ["--frames", str(frames), "--input", os.path.relpath(path, GAME)],
                         [frames // 2, frames - 1]))
     return runs, problems
 

@@ -14,9 +14,14 @@ namespace {
 // may be destroyed before the queue is played (a level replaced in the same
 // frame), while the chunks stay in soundCache for the whole run. Null stands
 // for "no effect" and is played as a warning.
-std::vector<Mix_Chunk*>& playQueue()
+struct QueuedSound {
+    Mix_Chunk* chunk;
+    std::string action;
+};
+
+std::vector<QueuedSound>& playQueue()
 {
-    static std::vector<Mix_Chunk*> queue;
+    static std::vector<QueuedSound> queue;
     return queue;
 }
 
@@ -65,9 +70,9 @@ Mix_Chunk* SoundCache::getChunk(const char* fileName)
     return chunk;
 }
 
-void queueSound(const SoundRef* ref)
+void queueSound(const SoundRef* ref, const std::string& action)
 {
-    playQueue().push_back(ref ? ref->chunk : nullptr);
+    playQueue().push_back({ref ? ref->chunk : nullptr, action});
 }
 
 size_t queuedSoundCount()
@@ -187,15 +192,19 @@ void SoundSystem::stopMusic()
 
 void SoundSystem::playQueued()
 {
-    std::vector<Mix_Chunk*>& queue = playQueue();
+    std::vector<QueuedSound>& queue = playQueue();
+    played_.clear();
     if (enabled_ != 0) {
-        for (Mix_Chunk* chunk : queue) {
-            if (!chunk) {
+        for (const QueuedSound& sound : queue) {
+            if (!sound.chunk) {
                 fprintf(stderr, "Warning: sound is NULL\n");
                 continue;
             }
-            // With every channel busy the effect is dropped.
-            Mix_PlayChannel(-1, chunk, 0);
+            // With every channel busy the effect is dropped; it counts as played
+            // all the same, since which channels are busy depends on the mixer's
+            // own thread and would make the record differ from run to run.
+            Mix_PlayChannel(-1, sound.chunk, 0);
+            played_.push_back(sound.action);
         }
     }
     // With sound off the requests are discarded, never played late.

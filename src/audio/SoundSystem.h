@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One loaded effect; the chunk belongs to the SoundCache.
 struct SoundRef {
@@ -41,7 +42,8 @@ private:
 extern SoundCache soundCache;
 
 // Requests an effect for this frame; ref may be null (played as a warning).
-void queueSound(const SoundRef* ref);
+// action is the name it was asked for by, kept for what playQueued reports.
+void queueSound(const SoundRef* ref, const std::string& action = std::string());
 // Number of effects waiting to be played.
 size_t queuedSoundCount();
 // Forgets the effects queued so far without playing them.
@@ -84,10 +86,15 @@ public:
     // Stops and forgets the current music, if any.
     void stopMusic();
     void playQueued();
+    // The action names of the effects the last playQueued handed to the mixer,
+    // in order; empty after forgetPlayed (headless runs trace them per frame).
+    const std::vector<std::string>& played() const { return played_; }
+    void forgetPlayed() { played_.clear(); }
 
     bool hasMusic() const { return music_ != nullptr; }
 
 private:
     Mix_Music* music_ = nullptr;
     int32_t enabled_ = 1;
+    std::vector<std::string> played_;
 };

@@ -9,6 +9,13 @@ constexpr int32_t scrollStep = 10;
 
 }  // namespace
 
+void Game::requestEditorQuit()
+{
+    // With unsaved changes the first request only shows the notice.
+    if (editor_.confirmQuit())
+        quitRequested_ = 1;
+}
+
 bool Game::editorFrame()
 {
     // The joystick is not read in the editor.
@@ -18,10 +25,12 @@ bool Game::editorFrame()
     if (input_.wasPressed(SDLK_F1)) {
         screen_.toggleFullScreen();
     }
-    if (input_.wasPressed(SDLK_ESCAPE)) {
-        // Nothing is drawn and nothing saved; the program ends.
-        quitRequested_ = 1;
-        return true;
+    // The window system's quit request is answered exactly as escape.
+    if (takeQuitEvent() || input_.wasPressed(SDLK_ESCAPE)) {
+        requestEditorQuit();
+        // On quitting nothing is drawn and nothing saved; the program ends.
+        if (quitRequested_)
+            return true;
     }
     if (input_.wasPressed(SDLK_p)) {
         fprintf(stderr, "Saving to file\n");
@@ -59,9 +68,15 @@ bool Game::editorFrame()
     if (held("right")) {
         editor_.scrollView(scrollStep, 0);
     }
-    if (input_.mousePressed(0)) {
+    // The right button removes, a press with Shift drags; any other press is
+    // the click that paints, erases, places or chooses in the panel.
+    bool onView = editor_.cursorX() < editor_.panelLeft();
+    if (onView && input_.pointerPressed(SDL_BUTTON_RIGHT) && !input_.pointerPressed(SDL_BUTTON_LEFT)) {
+        editor_.removeAtCursor();
+    } else if (input_.mousePressed(0) && !(shift && onView && editor_.beginDrag())) {
         editor_.click();
     }
+    editor_.continueDrag(input_.pointerHeld(SDL_BUTTON_LEFT));
     editor_.update();
     // After this frame's clicks, so that the test-play includes them; from the
     // next frame on the level frame runs.

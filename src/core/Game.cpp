@@ -181,32 +181,41 @@ bool Game::start(const std::vector<std::string>& arguments)
 void Game::run(FrameObserver* observer)
 {
     observer_ = observer;
-    for (uint64_t frame = 0; !quitRequested_; ++frame) {
-        if (observer) {
-            observer->beforeFrame(frame);
-        }
-        // The mode is read anew before every frame, so a frame that changes it
-        // hands over to the other frame procedure at the next iteration.
-        bool goOn;
-        switch (mode_) {
-        case GameMode::Playing:
-            goOn = levelFrame();
-            break;
-        case GameMode::Editor:
-            goOn = editorFrame();
-            break;
-        default:
-            goOn = menuFrame();
-            break;
-        }
-        if (observer && !observer->afterFrame(frame)) {
-            break;
-        }
-        if (!goOn) {
-            break;
-        }
+    for (uint64_t frame = 0; !quitRequested_ && runFrame(frame); ++frame) {
     }
     observer_ = nullptr;
+}
+
+bool Game::takeQuitEvent()
+{
+    bool fromTestPlay = quitFromTestPlay_;
+    quitFromTestPlay_ = false;
+    return endOnQuitEvent_ && (input_.quitEvent() || fromTestPlay);
+}
+
+bool Game::runFrame(uint64_t frame)
+{
+    if (observer_) {
+        observer_->beforeFrame(frame);
+    }
+    // The mode is read anew before every frame, so a frame that changes it
+    // hands over to the other frame procedure at the next iteration.
+    bool goOn;
+    switch (mode_) {
+    case GameMode::Playing:
+        goOn = levelFrame();
+        break;
+    case GameMode::Editor:
+        goOn = editorFrame();
+        break;
+    default:
+        goOn = menuFrame();
+        break;
+    }
+    if (observer_ && !observer_->afterFrame(frame)) {
+        return false;
+    }
+    return goOn;
 }
 
 void Game::setPlatform(EventSource* events, Joystick* joystick, FrameClock* clock)

@@ -64,10 +64,20 @@ public:
     // Runs frames until the quit flag is set, a frame fails or the observer
     // (optional) says stop.
     void run(FrameObserver* observer = nullptr);
+    // One turn of that loop, for hosts that drive the frames themselves (a
+    // browser calls back once per frame and must never be blocked): false when
+    // the loop would end after it. The quit flag is the caller's to check.
+    bool runFrame(uint64_t frame);
+    // Not owned; the observer runFrame reports to (run sets its own).
+    void setObserver(FrameObserver* observer) { observer_ = observer; }
 
     bool menuFrame();
     bool levelFrame();
     bool editorFrame();
+    // Escape in the editor, or any other request to leave it: quits at once
+    // when nothing is unsaved, otherwise the first request shows a notice and
+    // the next one quits.
+    void requestEditorQuit();
     // The level frame's picture: the level with the lives, the "mana" caption and
     // the mana bar over it (not flipped). Public for measuring the drawing alone.
     void drawLevelAndHud(const PlayerObject& player);
@@ -75,6 +85,10 @@ public:
     // Where input, joystick and frame pacing come from; not owned, null restores
     // SDL's own.
     void setPlatform(EventSource* events, Joystick* joystick, FrameClock* clock);
+    // Whether the window system's quit request (closing the window, SIGINT or
+    // SIGTERM through SDL) ends the program as the menus' "Quit" does; on by
+    // default. The handheld has no window system and leaves it off.
+    void setEndOnQuitEvent(bool on) { endOnQuitEvent_ = on; }
     // Whether the levels this game loads use the collision broad phase (on by
     // default); play is the same either way.
     void setBroadPhase(bool on) { broadPhase_ = on; }
@@ -120,6 +134,9 @@ private:
     // The level frame's controls, the volume buttons, the skip key and the
     // finish; false when the next level cannot be loaded.
     bool readPlayControls();
+    // The window system asked to end in this frame's poll, or during the
+    // test-play that it ended (taken once); never when that request is off.
+    bool takeQuitEvent();
     // The level is done (finished or skipped): the next level, or in a
     // test-play the editor. False when the next level cannot be loaded.
     bool finishLevel();
@@ -147,6 +164,10 @@ private:
     // The level frame plays the editor's level: escape, the finish and the last
     // life lead back to the editor instead of the menus or the next level.
     bool testPlay_ = false;
+    bool endOnQuitEvent_ = true;
+    // A quit request ended a test-play; the editor answers it in its next frame
+    // as it answers escape.
+    bool quitFromTestPlay_ = false;
     FrameObserver* observer_ = nullptr;  // while run runs
     SdlJoystick sdlJoystick_;
     Joystick* joystick_;

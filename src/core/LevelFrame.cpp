@@ -79,6 +79,16 @@ bool Game::levelFrame()
 {
     joystick_->open();
     input_.poll();
+    if (takeQuitEvent()) {
+        if (testPlay_) {
+            // The editor decides, as for escape there, whether the program ends.
+            endTestPlay();
+            quitFromTestPlay_ = true;
+        } else {
+            quitRequested_ = 1;
+        }
+        return true;
+    }
     if (input_.wasPressed(SDLK_ESCAPE) || joystick_->buttonDown(gp2x::buttonSelect)) {
         // A test-play has no pause menu: escape leads back to the editor.
         if (testPlay_) {

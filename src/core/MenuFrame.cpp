@@ -4,6 +4,11 @@ bool Game::menuFrame()
 {
     joystick_->open();
     input_.poll();
+    if (takeQuitEvent()) {
+        // As the menus' "Quit": the loop ends; nothing is drawn.
+        quitRequested_ = 1;
+        return true;
+    }
     if (input_.wasPressed(SDLK_F1)) {
         screen_.toggleFullScreen();
     }
@@ -24,6 +29,10 @@ bool Game::menuFrame()
         if (input_.lastKey() != 0) {
             *pending = input_.lastKey();
             menu_.clearPendingKey();
+        } else if (joystick_->buttonDown(gp2x::buttonStart)) {
+            // The handheld has no keyboard: Start, which went back a page above,
+            // gives up the wait and the action keeps the key it had.
+            menu_.cancelPendingKey();
         }
     } else if (MenuPage* page = menu_.currentPage()) {
         // Fixed menu keys, not the bindings; joystick buttons read level-triggered.

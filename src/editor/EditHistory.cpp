@@ -21,12 +21,37 @@ EditStep EditStep::placed(BaseObject& object)
     return step;
 }
 
+EditStep EditStep::removedObject(std::unique_ptr<BaseObject> object, size_t index)
+{
+    EditStep step;
+    step.kind = Kind::Removed;
+    step.object = object.get();
+    step.removed = std::move(object);
+    step.index = index;
+    return step;
+}
+
+EditStep EditStep::moved(BaseObject& object, double fromX, double fromY, double toX, double toY)
+{
+    EditStep step;
+    step.kind = Kind::Moved;
+    step.object = &object;
+    step.fromX = fromX;
+    step.fromY = fromY;
+    step.toX = toX;
+    step.toY = toY;
+    return step;
+}
+
 void EditHistory::record(EditStep step)
 {
     undone_.clear();
+    step.id = ++lastId_;
     done_.push_back(std::move(step));
-    while (done_.size() > maximumSteps)
+    while (done_.size() > maximumSteps) {
+        forgotten_ = done_.front().id;
         done_.pop_front();
+    }
 }
 
 EditStep* EditHistory::nextUndo()
@@ -59,4 +84,6 @@ void EditHistory::clear()
 {
     done_.clear();
     undone_.clear();
+    // A fresh state that no step done before names.
+    forgotten_ = ++lastId_;
 }

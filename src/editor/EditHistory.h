@@ -8,24 +8,34 @@
 #include <memory>
 #include <vector>
 
-// One change a click made in the editor: a cell that got another byte, or an
-// object that was placed.
+// One change made in the editor: a cell that got another byte, an object that
+// was placed, removed or moved.
 struct EditStep {
-    enum class Kind { Cell, Object };
+    enum class Kind { Cell, Object, Removed, Moved };
 
     static EditStep cell(int64_t column, int64_t row, unsigned char before, unsigned char after);
     static EditStep placed(BaseObject& object);
+    // The object, taken out of the level from place `index` of its list.
+    static EditStep removedObject(std::unique_ptr<BaseObject> object, size_t index);
+    static EditStep moved(BaseObject& object, double fromX, double fromY, double toX, double toY);
 
     Kind kind = Kind::Cell;
     int64_t column = 0;
     int64_t row = 0;
     unsigned char before = 0;
     unsigned char after = 0;
-    // The placed object. While the step is done the level owns it; while it is
-    // undone the step keeps it in `removed`, so that a redo brings back the very
-    // same object.
+    // The object placed, removed or moved. Whoever does not hold it in the
+    // level keeps it in `removed`: a placing step while undone, a removing one
+    // while done; so undo and redo bring back the very same object.
     BaseObject* object = nullptr;
     std::unique_ptr<BaseObject> removed;
+    size_t index = 0;  // a removed object's place in the level's list
+    double fromX = 0.0;  // world units, a move's start positions
+    double fromY = 0.0;
+    double toX = 0.0;
+    double toY = 0.0;
+    // Given by the history when the step is recorded; never reused.
+    uint64_t id = 0;
 };
 
 // The editor's undo and redo lists. The history only keeps the steps; the
@@ -47,10 +57,17 @@ public:
     void stepRedone();
     void clear();
 
+    // Names the state the steps have led to: the id of the last step done, or,
+    // with none, of the last step forgotten (0 at the start). Equal values mean
+    // equal levels, so a state can be remembered (the saved one) and compared.
+    uint64_t state() const { return done_.empty() ? forgotten_ : done_.back().id; }
+
     size_t undoCount() const { return done_.size(); }
     size_t redoCount() const { return undone_.size(); }
 
 private:
     std::deque<EditStep> done_;     // oldest first
     std::vector<EditStep> undone_;  // the next redo last
+    uint64_t lastId_ = 0;
+    uint64_t forgotten_ = 0;  // the id of the newest step dropped off the front
 };

@@ -4,12 +4,15 @@
 #include "core/platform/Units.h"
 #include "objects/BaseObject.h"
 #include "objects/BlockObject.h"
+#include "objects/PlayerObject.h"
 #include "resources/SafeFile.h"
 #include "resources/TextNumbers.h"
 #include "resources/XmlTag.h"
+#include "text/Fonts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -51,6 +54,8 @@ bool LevelEditor::open(const TemplateMap* globalTemplates)
     globalTemplates_ = globalTemplates;
     displayFactor_ = configuredDisplayFactor();
     history_.clear();
+    savedState_ = history_.state();
+    noticeShown_ = false;
     return load(fileName_, globalTemplates);
 }
 
@@ -124,7 +129,7 @@ void LevelEditor::paintCell(int64_t column, int64_t row, unsigned char byte)
     history_.record(EditStep::cell(column, row, *before, byte));
 }
 
-std::unique_ptr<BaseObject> LevelEditor::removeObject(const BaseObject* object)
+std::unique_ptr<BaseObject> LevelEditor::removeObject(const BaseObject* object, size_t* index)
 {
     // Found by identity, not taken from the end: objects that went out of play
     // since the step moved to the end of the list, and they keep their order.
@@ -138,9 +143,134 @@ std::unique_ptr<BaseObject> LevelEditor::removeObject(const BaseObject* object)
         if (active != activeObjects_.end())
             activeObjects_.erase(active);
     }
+    if (index != nullptr)
+        *index = static_cast<size_t>(owned - objects_.begin());
+    if (selected_ == object)
+        selected_ = nullptr;
+    if (dragged_ == object)
+        dragged_ = nullptr;
     std::unique_ptr<BaseObject> taken = std::move(*owned);
     objects_.erase(owned);
     return taken;
+}
+
+void LevelEditor::insertObject(std::unique_ptr<BaseObject> object, size_t index)
+{
+    // Out of play, like a new object: the next update brings it in.
+    object->setInPlay(false);
+    objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(std::min(index, objects_.size())),
+                    std::move(object));
+}
+
+bool LevelEditor::cursorCell(int64_t& column, int64_t& row) const
+{
+    int32_t blockSize = units::blockSize();
+    if (cursorX_ >= panelLeft() || blockSize <= 0 || worldX_ < 0 || worldY_ < 0)
+        return false;
+    column = worldX_ / blockSize;
+    row = worldY_ / blockSize;
+    return column < width_ && row < height_;
+}
+
+BaseObject* LevelEditor::objectAtCursor() const
+{
+    if (cursorX_ >= panelLeft())
+        return nullptr;
+    int32_t blockSize = units::blockSize();
+    for (const auto& object : objects_) {
+        double left = object->x() + object->x0();
+        double top = object->y() + object->y0();
+        double right = object->x() + object->x1();
+        double bottom = object->y() + object->y1();
+        // An object without a box is found in its cell.
+        if (right <= left || bottom <= top) {
+            left = object->x();
+            top = object->y();
+            right = left + blockSize;
+            bottom = top + blockSize;
+        }
+        if (worldX_ >= left && worldX_ < right && worldY_ >= top && worldY_ < bottom)
+            return object.get();
+    }
+    return nullptr;
+}
+
+bool LevelEditor::removeAtCursor()
+{
+    BaseObject* object = objectAtCursor();
+    if (object == nullptr)
+        return false;
+    if (object == static_cast<BaseObject*>(player_)) {
+        // A level without its player does not load.
+        fprintf(stderr, "The player cannot be removed; move it instead\n");
+        showNotice("The player cannot be removed");
+        return false;
+    }
+    size_t index = 0;
+    std::unique_ptr<BaseObject> taken = removeObject(object, &index);
+    history_.record(EditStep::removedObject(std::move(taken), index));
+    return true;
+}
+
+bool LevelEditor::beginDrag()
+{
+    selected_ = objectAtCursor();
+    dragged_ = selected_;
+    if (dragged_ == nullptr)
+        return false;
+    dragFromX_ = dragged_->startX();
+    dragFromY_ = dragged_->startY();
+    dragPressX_ = worldX_;
+    dragPressY_ = worldY_;
+    return true;
+}
+
+void LevelEditor::continueDrag(bool held)
+{
+    if (dragged_ == nullptr)
+        return;
+    int32_t blockSize = units::blockSize();
+    int64_t column = 0;
+    int64_t row = 0;
+    bool inLevel = blockSize > 0 && cursorCell(column, row);
+    double toX = dragFromX_;
+    double toY = dragFromY_;
+    if (inLevel) {
+        // Whole cells between the press and the pointer, floored on both sides.
+        auto cellOf = [blockSize](int64_t world) {
+            return world >= 0 ? world / blockSize : -((-world + blockSize - 1) / blockSize);
+        };
+        toX += static_cast<double>((cellOf(worldX_) - cellOf(dragPressX_)) * blockSize);
+        toY += static_cast<double>((cellOf(worldY_) - cellOf(dragPressY_)) * blockSize);
+    }
+    if (held) {
+        dragged_->setPosition(toX, toY);
+        return;
+    }
+    BaseObject* object = dragged_;
+    dragged_ = nullptr;
+    if (toX == dragFromX_ && toY == dragFromY_) {
+        object->setStartPosition(dragFromX_, dragFromY_);
+        return;
+    }
+    object->setStartPosition(toX, toY);
+    history_.record(EditStep::moved(*object, dragFromX_, dragFromY_, toX, toY));
+}
+
+std::optional<size_t> LevelEditor::selectedIndex() const
+{
+    for (size_t index = 0; index < objects_.size(); ++index) {
+        if (objects_[index].get() == selected_)
+            return index;
+    }
+    return std::nullopt;
+}
+
+void LevelEditor::showNotice(const std::string& text)
+{
+    notice_ = text;
+    // About two seconds at 40 frames a second.
+    noticeFrames_ = 80;
 }
 
 bool LevelEditor::undo()
@@ -148,10 +278,9 @@ bool LevelEditor::undo()
     EditStep* step = history_.nextUndo();
     if (step == nullptr)
         return false;
-    if (step->kind == EditStep::Kind::Cell)
-        tiles_.setCell(step->column, step->row, step->before);
-    else
-        step->removed = removeObject(step->object);
+    // A drag under way ends where it began before the history moves.
+    cancelDrag();
+    revert(*step);
     history_.stepUndone();
     return true;
 }
@@ -161,15 +290,57 @@ bool LevelEditor::redo()
     EditStep* step = history_.nextRedo();
     if (step == nullptr)
         return false;
-    if (step->kind == EditStep::Kind::Cell) {
-        tiles_.setCell(step->column, step->row, step->after);
-    } else if (step->removed) {
-        // Back at the end of the list, where placing put it; it comes into play
-        // at the next update like a new object.
-        objects_.push_back(std::move(step->removed));
-    }
+    cancelDrag();
+    apply(*step);
     history_.stepRedone();
     return true;
+}
+
+void LevelEditor::cancelDrag()
+{
+    if (dragged_ != nullptr)
+        dragged_->setStartPosition(dragFromX_, dragFromY_);
+    dragged_ = nullptr;
+}
+
+void LevelEditor::revert(EditStep& step)
+{
+    switch (step.kind) {
+    case EditStep::Kind::Cell:
+        tiles_.setCell(step.column, step.row, step.before);
+        break;
+    case EditStep::Kind::Object:
+        step.removed = removeObject(step.object);
+        break;
+    case EditStep::Kind::Removed:
+        if (step.removed)
+            insertObject(std::move(step.removed), step.index);
+        break;
+    case EditStep::Kind::Moved:
+        step.object->setStartPosition(step.fromX, step.fromY);
+        break;
+    }
+}
+
+void LevelEditor::apply(EditStep& step)
+{
+    switch (step.kind) {
+    case EditStep::Kind::Cell:
+        tiles_.setCell(step.column, step.row, step.after);
+        break;
+    case EditStep::Kind::Object:
+        // Back at the end of the list, where placing put it; it comes into play
+        // at the next update like a new object.
+        if (step.removed)
+            objects_.push_back(std::move(step.removed));
+        break;
+    case EditStep::Kind::Removed:
+        step.removed = removeObject(step.object, &step.index);
+        break;
+    case EditStep::Kind::Moved:
+        step.object->setStartPosition(step.toX, step.toY);
+        break;
+    }
 }
 
 void LevelEditor::update()
@@ -216,6 +387,31 @@ void LevelEditor::draw(Screen& screen)
     if (MenuPage* page = menu_.currentPage())
         page->hoverAt(static_cast<int>(cursorX_), static_cast<int>(cursorY_));
     menu_.draw(screen);
+    if (quitNoticeShown()) {
+        drawNotice(screen, "Not saved: escape again quits, p saves");
+    } else if (noticeFrames_ > 0) {
+        --noticeFrames_;
+        drawNotice(screen, notice_.c_str());
+    }
+}
+
+bool LevelEditor::confirmQuit()
+{
+    if (!unsaved() || quitNoticeShown())
+        return true;
+    noticeShown_ = true;
+    noticeState_ = history_.state();
+    return false;
+}
+
+void LevelEditor::drawNotice(Screen& screen, const char* text) const
+{
+    // On a black band across the view, so that it reads over any tiles.
+    constexpr int16_t top = 6;
+    constexpr int16_t left = 10;
+    screen.fillBox(0, top, pixel(panelLeft() - 1), top + glyph::height + 8, 0, 0, 0);
+    queueText("white", text, left, top + 4);
+    drawQueuedText(screen);
 }
 
 void LevelEditor::drawGrid(Screen& screen) const
@@ -290,7 +486,12 @@ bool LevelEditor::save(const char* fileName)
     std::string::size_type declarationEnd = text.find('\n');
     SafeFile file(fileCalls_);
     // The declaration is a line of its own, the rest one piece.
-    return file.open(fileName != nullptr ? fileName : fileName_) &&
-           file.writeLine(text.substr(0, declarationEnd)) &&
-           file.write(text.substr(declarationEnd + 1)) && file.commit();
+    std::string target = fileName != nullptr ? fileName : fileName_;
+    bool saved = file.open(target) &&
+                 file.writeLine(text.substr(0, declarationEnd)) &&
+                 file.write(text.substr(declarationEnd + 1)) && file.commit();
+    // A copy written elsewhere leaves the level's own file as it was.
+    if (saved && target == fileName_)
+        savedState_ = history_.state();
+    return saved;
 }

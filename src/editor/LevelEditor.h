@@ -5,6 +5,7 @@
 #include "menu/EditorMenu.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class FileCalls;
@@ -36,6 +37,26 @@ public:
     // pointer (taken at the next update); on the view it paints, erases or
     // places in the cell under the pointer.
     void click();
+    // The right button: removes the object drawn on top under the pointer (the
+    // first of the level's list whose box covers it). The level's player is
+    // refused with a notice. False when nothing was removed.
+    bool removeAtCursor();
+    // A press with the modifier: selects the object under the pointer and starts
+    // dragging it; false (and nothing selected) when there is none.
+    bool beginDrag();
+    // Every frame: while the button is held the dragged object follows the
+    // pointer by whole cells, keeping its offset inside its cell; once let go it
+    // stays in the cell under the pointer, or goes back when that is outside
+    // the level.
+    void continueDrag(bool held);
+    bool dragging() const { return dragged_ != nullptr; }
+    // The selected object's place in the level's list.
+    std::optional<size_t> selectedIndex() const;
+    const BaseObject* selected() const { return selected_; }
+    // A one-line notice over the view for a while (frames drawn).
+    void showNotice(const std::string& text);
+    const std::string& notice() const { return notice_; }
+
     // Takes back the last change a click made (a painted or erased cell, a
     // placed object); false when there is none. The file is never touched.
     bool undo();
@@ -49,6 +70,14 @@ public:
     // setFileName) relative to the working directory, replacing the old file
     // only by a complete new one.
     bool save(const char* fileName = nullptr);
+    // Whether the level differs from what was opened or last saved; undoing
+    // back to that state makes it saved again.
+    bool unsaved() const { return history_.state() != savedState_; }
+    // Asked when the user wants to leave: true when nothing would be lost, or
+    // when the notice about unsaved changes is already shown for exactly this
+    // state. Otherwise the notice is shown from now on and the answer is false.
+    bool confirmQuit();
+    bool quitNoticeShown() const { return noticeShown_ && noticeState_ == history_.state(); }
     // The saved text: the XML declaration line and the level element.
     std::string levelText() const;
 
@@ -74,11 +103,22 @@ private:
     // Writes byte into the cell, as a step, when the cell is in the grid and
     // holds another byte.
     void paintCell(int64_t column, int64_t row, unsigned char byte);
-    // Takes the object out of the level (out of play too) and hands it over.
-    std::unique_ptr<BaseObject> removeObject(const BaseObject* object);
+    // Takes the object out of the level (out of play too) and hands it over;
+    // index (when given) receives its place in the list.
+    std::unique_ptr<BaseObject> removeObject(const BaseObject* object, size_t* index = nullptr);
+    void insertObject(std::unique_ptr<BaseObject> object, size_t index);
+    BaseObject* objectAtCursor() const;
+    // The cell under the pointer, when the pointer is on the view and the cell
+    // in the level.
+    bool cursorCell(int64_t& column, int64_t& row) const;
+    void revert(EditStep& step);
+    // Ends a drag under way with the object back where it stood.
+    void cancelDrag();
+    void apply(EditStep& step);
     void keepCameraInLevel();
     void drawGrid(Screen& screen) const;
     void drawCursor(Screen& screen) const;
+    void drawNotice(Screen& screen, const char* text) const;
 
     EditorMenu menu_;
     uint32_t cursorX_ = 0;  // screen pixels
@@ -92,4 +132,15 @@ private:
     std::string fileName_;
     FileCalls* fileCalls_ = nullptr;
     EditHistory history_;
+    uint64_t savedState_ = 0;  // history state of the file on disk
+    bool noticeShown_ = false;
+    uint64_t noticeState_ = 0;  // the state the quit notice was shown for
+    std::string notice_;
+    int32_t noticeFrames_ = 0;  // frames the notice is still drawn
+    BaseObject* selected_ = nullptr;
+    BaseObject* dragged_ = nullptr;
+    double dragFromX_ = 0.0;  // world units: where the dragged object stood
+    double dragFromY_ = 0.0;
+    int32_t dragPressX_ = 0;  // world units: where the drag began
+    int32_t dragPressY_ = 0;
 };

@@ -111,8 +111,17 @@ void GameMenu::update()
         if (found != keyRefs_.end()) {
             // The line shows no key name while it waits.
             pendingKey_ = found->second;
+            keyBeforeWait_ = *pendingKey_;
             *pendingKey_ = 0;
         }
+    }
+}
+
+void GameMenu::cancelPendingKey()
+{
+    if (pendingKey_) {
+        *pendingKey_ = keyBeforeWait_;
+        pendingKey_ = nullptr;
     }
 }
 

@@ -37,6 +37,8 @@ public:
     // The binding waiting for a new key, or null.
     int32_t* pendingKey() const { return pendingKey_; }
     void clearPendingKey() { pendingKey_ = nullptr; }
+    // Ends the wait without a new key: the binding gets back the key it had.
+    void cancelPendingKey();
 
     // Image names are relative to the images directory, the music name to the
     // sounds directory. Images are remembered by the image cache.
@@ -60,6 +62,7 @@ private:
 
     std::map<std::string, int32_t*> keyRefs_;  // entries of the Game's key bindings
     int32_t* pendingKey_ = nullptr;
+    int32_t keyBeforeWait_ = 0;  // of the binding pendingKey_ refers to
     std::string openingMusic_;
     TileMap backdrop_;
     SDL_Surface* logo_ = nullptr;  // owned by the image cache

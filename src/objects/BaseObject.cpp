@@ -130,6 +130,13 @@ void BaseObject::removeProperty(const std::string& word)
         knownWords_ &= ~bit;
 }
 
+void BaseObject::setStartPosition(double x, double y)
+{
+    setPosition(x, y);
+    startX_ = x;
+    startY_ = y;
+}
+
 void BaseObject::setPosition(double x, double y)
 {
     x_ = x;
@@ -249,7 +256,7 @@ void BaseObject::snap(const Contact& contact)
 
 void BaseObject::queueAction(const std::string& action) const
 {
-    queueSound(sounds_.get(action));
+    queueSound(sounds_.get(action), action);
 }
 
 AttributeList BaseObject::levelObjectAttributes() const

@@ -60,6 +60,9 @@ public:
     const PropertyList& startProperties() const { return startProperties_; }
 
     void setPosition(double x, double y);
+    // Places the object anew: its position and its start position (what a
+    // level file holds), nothing else of its start state.
+    void setStartPosition(double x, double y);
     double x() const { return x_; }
     double y() const { return y_; }
     void setVelocity(double vx, double vy);

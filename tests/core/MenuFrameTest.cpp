@@ -227,6 +227,13 @@ TEST(MenuFrame, EdgeCases)
              EXPECT_EQ(test.game.keyBindings().at("jump"), 27);
              EXPECT_EQ(test.game.menu().pendingKey(), nullptr);
          }},
+        {"Start while waiting goes back and the action keeps its key", rebindJump,
+         {{{}, {8}}}, true, "options", 0, GameMode::Menu, 0, 1,
+         [](MenuDriver& base) {
+             auto& test = base;
+             EXPECT_EQ(test.game.keyBindings().at("jump"), SDLK_SPACE);
+             EXPECT_EQ(test.game.menu().pendingKey(), nullptr);
+         }},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,6 +54,15 @@ protected:
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return run(arguments);
     }
+
+    // The "editor" object of a trace line up to the counts of undo and redo
+    // (the keys after them are checked on their own).
+    static std::string editorOf(const std::string& line)
+    {
+        std::string editor = trace::object(line, "editor");
+        std::string::size_type later = editor.find(",\"unsaved\":");
+        return later == std::string::npos ? editor : editor.substr(0, later) + "}";
+    }
 };
 
 const std::string editingScript =
@@ -111,7 +120,7 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
              "\"objects\":3,\"undo\":6,\"redo\":0}"},
     };
     for (const Expected& line : expected)
-        EXPECT_EQ(trace::object(trace[line.frame], "editor"), line.editor) << "frame " << line.frame;
+        EXPECT_EQ(editorOf(trace[line.frame]), line.editor) << "frame " << line.frame;
     EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);
 
     // Each p writes the line and saves.
@@ -176,7 +185,7 @@ TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
                                  Expected{8, "\"undo\":1,\"redo\":1}"},
                                  Expected{10, "\"undo\":2,\"redo\":0}"},
                                  Expected{13, "\"undo\":1,\"redo\":1}"}})
-        EXPECT_EQ(trace::object(trace[line.frame], "editor"), editorPart + line.counts) << "frame " << line.frame;
+        EXPECT_EQ(editorOf(trace[line.frame]), editorPart + line.counts) << "frame " << line.frame;
 
     // The test-play shows as play of the level, with its player walking right.
     for (size_t frame = 14; frame < 32; ++frame) {
@@ -191,7 +200,7 @@ TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
     // Back in the editor, exactly as before the test-play.
     for (size_t frame : {32u, 35u}) {
         EXPECT_NE(trace[frame].find("\"mode\":\"Editor\""), std::string::npos) << trace[frame];
-        EXPECT_EQ(trace::object(trace[frame], "editor"), trace::object(trace[13], "editor"));
+        EXPECT_EQ(editorOf(trace[frame]), editorOf(trace[13]));
         EXPECT_NE(trace[frame].find("\"level\":null"), std::string::npos);
     }
     EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);
@@ -206,14 +215,124 @@ TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
     EXPECT_EQ(saved.find("<levelobject", saved.find("<levelobject") + 1), std::string::npos);
 }
 
-TEST_F(EditorRun, EscapeEndsTheEditorWithoutSaving)
+TEST_F(EditorRun, EscapeWithUnsavedChangesWarnsOnceAndQuitsOnTheNext)
 {
+    // "earth" is chosen at frame 1 and painted at frame 2; escapes at 4 and 6.
+    const std::string paint = "0 mouse move 500 35\n1 mouse down 500 35\n"
+                              "2 mouse down 100 100\n";
+    struct Case {
+        const char* name;
+        std::string between;  // frame 3
+        bool warned;
+    };
+    const Case cases[] = {
+        {"unsaved", "", true},
+        {"saved", "3 key down 112\n", false},
+        {"undone", "3 key down 306\n3 key down 122\n", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove(scratch.path() + "/edit.xml");
+        std::vector<std::string> shotOption;
+        if (test.warned)
+            shotOption = {"--shot", "4:escape.png"};
+        ProcessResult result =
+            edit(paint + test.between + "4 key down 27\n5 key up 27\n6 key down 27\n", shotOption);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> trace = lines("trace.jsonl");
+        ASSERT_EQ(trace.size(), test.warned ? 7u : 5u) << result.err;
+        EXPECT_NE(trace[2].find("\"unsaved\":true"), std::string::npos) << trace[2];
+        EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos);
+        if (!test.warned) {
+            EXPECT_NE(trace[4].find("\"unsaved\":false"), std::string::npos) << trace[4];
+            continue;
+        }
+        EXPECT_NE(trace[4].find("\"mode\":\"Editor\""), std::string::npos);
+        EXPECT_NE(trace[4].find("\"unsaved\":true"), std::string::npos) << trace[4];
+        EXPECT_FALSE(fs::exists(scratch.path() + "/edit.xml"));
+        // The notice: text in "white" (red here) on a black band over the view.
+        SDL_Surface* shot = IMG_Load((scratch.path() + "/escape.png").c_str());
+        ASSERT_NE(shot, nullptr) << IMG_GetError();
+        EXPECT_EQ(pixelAt(shot, 11, 11), 0xff0000u);
+        EXPECT_EQ(pixelAt(shot, 470, 30), 0x000000u);
+        EXPECT_EQ(pixelAt(shot, 485, 30), 0x00ff00u);
+        SDL_FreeSurface(shot);
+    }
+}
+
+TEST_F(EditorRun, AFailedSaveLeavesTheChangesUnsaved)
+{
+    // The level's own name is taken by a directory: the save cannot replace it.
+    fs::create_directory(scratch.path() + "/edit.xml");
     ProcessResult result = edit("0 mouse move 500 35\n1 mouse down 500 35\n"
-                                "2 mouse down 100 100\n3 key down 27\n");
+                                "2 mouse down 100 100\n3 key down 112\n4 key down 27\n",
+                                {"--frames", "6"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines("trace.jsonl").size(), 4u);
-    EXPECT_FALSE(fs::exists(scratch.path() + "/edit.xml"));
-    EXPECT_EQ(result.err.find("Saving to file"), std::string::npos);
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 6u) << result.err;
+    EXPECT_NE(trace[3].find("\"unsaved\":true"), std::string::npos) << trace[3];
+    EXPECT_EQ(trace[4].find("\"quit\":true"), std::string::npos) << trace[4];
+}
+
+// A number field of the editor object, -1 when missing, -2 for null.
+double editorNumber(const std::string& line, const std::string& key)
+{
+    std::string::size_type at = line.find("\"" + key + "\":", line.find("\"editor\":{"));
+    if (at == std::string::npos)
+        return -1.0;
+    const char* value = line.c_str() + at + key.size() + 3;
+    return std::string(value, 4) == "null" ? -2.0 : std::atof(value);
+}
+
+TEST_F(EditorRun, TheRightButtonRemovesAndShiftDragMovesAndBothUndoAndSave)
+{
+    // Jars in cells (12, 3) and (14, 3) at (384, 96) and (448, 96): camera 300.
+    const std::string script =
+        "0 mouse move 500 75\n2 mouse down 500 75\n3 mouse up 500 75\n"
+        "4 mouse down 100 100\n5 mouse up 100 100\n"
+        "6 mouse down 164 100\n7 mouse up 164 100\n"
+        // The right button over the first jar's 8 x 8 box.
+        "8 mouse down 86 98 3\n9 mouse up 86 98 3\n"
+        // Shift and drag the second jar two cells right and two down.
+        "10 key down 304\n10 mouse down 150 100\n11 mouse move 214 164\n"
+        "12 mouse up 214 164\n13 key up 304\n"
+        // Dragged again and let go over the panel: it goes back.
+        "14 key down 304\n14 mouse down 214 164\n15 mouse move 500 300\n"
+        "16 mouse up 500 300\n17 key up 304\n"
+        // Undo both (the first jar is back before the second), redo both, save.
+        "18 key down 306\n18 key down 122\n19 key up 122\n20 key down 122\n21 key up 122\n"
+        "22 key down 121\n23 key up 121\n24 key down 121\n25 key up 121\n26 key up 306\n"
+        "27 key down 112\n28 key up 112\n30 key down 27\n";
+    ProcessResult result = edit(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 31u) << result.err;
+    struct Expected {
+        size_t frame;
+        double objects, undo, redo, selected;
+    };
+    const Expected expected[] = {
+        {7, 3, 2, 0, -2}, {8, 2, 3, 0, -2}, {10, 2, 3, 0, 1}, {12, 2, 4, 0, 1},
+        {16, 2, 4, 0, 1}, {20, 3, 2, 2, 2}, {24, 2, 4, 0, 1},
+    };
+    for (const Expected& line : expected) {
+        SCOPED_TRACE("frame " + std::to_string(line.frame));
+        EXPECT_EQ(editorNumber(trace[line.frame], "objects"), line.objects);
+        EXPECT_EQ(editorNumber(trace[line.frame], "undo"), line.undo);
+        EXPECT_EQ(editorNumber(trace[line.frame], "redo"), line.redo);
+        EXPECT_EQ(editorNumber(trace[line.frame], "selected"), line.selected);
+    }
+    // Saved: the hero and the second jar, moved; the first jar is gone.
+    std::string saved = scratch.read("edit.xml");
+    EXPECT_NE(saved.find("type = \"jar\" vx = \"0.000000\" vy = \"0.000000\" "
+                         "x = \"512.000000\" y = \"160.000000\""),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("384.000000"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("448.000000"), std::string::npos) << saved;
+    fs::copy_file(scratch.path() + "/edit.xml", scratch.path() + "/data/levels/saved.xml");
+    ProcessResult check = run({"check", "saved.xml"});
+    EXPECT_EQ(check.status, 0) << check.err;
 }
 
 TEST_F(EditorRun, ALevelThatCannotBeOpenedDoesNotStartTheEditor)

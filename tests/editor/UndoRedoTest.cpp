@@ -34,10 +34,11 @@ std::string levelText(int width, int height, const std::string& extra = "")
 struct EditedState {
     std::vector<unsigned char> cells;
     std::vector<const BaseObject*> objects;
+    std::vector<std::pair<double, double>> starts;  // world units, as saved
 
     bool operator==(const EditedState& other) const
     {
-        return cells == other.cells && objects == other.objects;
+        return cells == other.cells && objects == other.objects && starts == other.starts;
     }
 };
 
@@ -98,9 +99,11 @@ protected:
 
     EditedState state() const
     {
-        EditedState now{editor->tiles().cells(), {}};
-        for (const auto& object : editor->objects())
+        EditedState now{editor->tiles().cells(), {}, {}};
+        for (const auto& object : editor->objects()) {
             now.objects.push_back(object.get());
+            now.starts.emplace_back(object->startX(), object->startY());
+        }
         return now;
     }
 
@@ -119,8 +122,10 @@ protected:
 };
 
 // One action of a sequence: 'p' paints "earth" into the column of row 1, 'e'
-// erases it, 'j' places a jar there, 'o' clicks left of the level, 'u' undoes,
-// 'r' redoes.
+// erases it, 'j' places a jar there, 'o' clicks left of the level, 'd' removes
+// the object there with the right button, 'h' tries that on the hero, 'm'
+// drags the object there two cells to the right, 'M' drags it out of the
+// level, 'u' undoes, 'r' redoes.
 struct Action {
     char kind;
     int column;
@@ -154,6 +159,12 @@ TEST_F(UndoRedoTest, UndoAndRedoWalkBackAndForthThroughTheChanges)
           {'r', 0}},
          "......", 2, 3, 0},
         {"nothing to undo or redo", {{'u', 0}, {'r', 0}}, "......", 1, 0, 0},
+        {"a removed jar comes back at its place in the list",
+         {{'j', 0}, {'j', 1}, {'d', 0}, {'u', 0}, {'r', 0}, {'u', 0}}, "......", 3, 2, 1},
+        {"the hero is not removed", {{'h', 0}}, "......", 1, 0, 0},
+        {"a moved jar goes back and forth, keeping its place in the list",
+         {{'j', 0}, {'j', 0}, {'m', 0}, {'u', 0}, {'r', 0}}, "......", 3, 3, 0},
+        {"a jar let go outside the level stays", {{'j', 0}, {'M', 0}}, "......", 2, 1, 0},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,6 +185,34 @@ TEST_F(UndoRedoTest, UndoAndRedoWalkBackAndForthThroughTheChanges)
                 if (possible)
                     current = undo ? current - 1 : current + 1;
                 EXPECT_TRUE(state() == states[current]);
+            } else if (std::string("dhmM").find(action.kind) != std::string::npos) {
+                EditedState before = state();
+                int x = action.column * 32 + 5;
+                if (action.kind == 'h') {
+                    editor->setCursor(45, 55);
+                    CaptureStderr();
+                    EXPECT_FALSE(editor->removeAtCursor());
+                    EXPECT_NE(GetCapturedStderr(), "");
+                } else if (action.kind == 'd') {
+                    editor->setCursor(x, 37);
+                    EXPECT_TRUE(editor->removeAtCursor());
+                } else {
+                    editor->setCursor(x, 37);
+                    EXPECT_TRUE(editor->beginDrag());
+                    editor->setCursor(action.kind == 'm' ? x + 64 : -10, 37);
+                    editor->continueDrag(true);
+                    editor->continueDrag(false);
+                    EXPECT_FALSE(editor->dragging());
+                    // Moved by whole cells, its offset in the cell (0 here) kept.
+                    const BaseObject& moved = *editor->selected();
+                    EXPECT_EQ(moved.startX(), action.kind == 'm' ? action.column * 32 + 64 : action.column * 32);
+                    EXPECT_EQ(moved.x(), moved.startX());
+                }
+                if (!(state() == before)) {
+                    states.resize(current + 1);
+                    states.push_back(state());
+                    ++current;
+                }
             } else {
                 choose(action.kind == 'p' ? "earth" : action.kind == 'j' ? "jar" : nullptr);
                 EditedState before = state();
@@ -266,6 +305,8 @@ TEST_F(UndoRedoTest, TheHistoryKeepsTheLastTenThousandSteps)
     // The oldest step, the first paint, is forgotten: its block stays.
     EXPECT_EQ(cells(2, 4), "...#");
     EXPECT_EQ(editor->redoCount(), kept);
+    // So the level is not the one opened, though nothing is left to undo.
+    EXPECT_TRUE(editor->unsaved());
 }
 
 TEST_F(UndoRedoTest, UndoNeverWritesTheFileAndASaveAfterItWritesWhatIsShown)

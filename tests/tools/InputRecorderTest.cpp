@@ -17,7 +17,7 @@ SDL_Event keyEvent(Uint8 type, int code)
     return event;
 }
 
-SDL_Event mouseEvent(Uint8 type, Uint16 x, Uint16 y)
+SDL_Event mouseEvent(Uint8 type, Uint16 x, Uint16 y, Uint8 button = SDL_BUTTON_RIGHT)
 {
     SDL_Event event{};
     event.type = type;
@@ -26,7 +26,7 @@ SDL_Event mouseEvent(Uint8 type, Uint16 x, Uint16 y)
         event.motion.y = y;
         event.motion.xrel = 99;
     } else {
-        event.button.button = SDL_BUTTON_RIGHT;
+        event.button.button = button;
         event.button.x = x;
         event.button.y = y;
     }
@@ -59,8 +59,11 @@ TEST(InputRecorder, ScriptLinesForEvents)
         {keyEvent(SDL_KEYDOWN, 27), "7 key down 27"},
         {keyEvent(SDL_KEYUP, 282), "7 key up 282"},
         {mouseEvent(SDL_MOUSEMOTION, 300, 200), "7 mouse move 300 200"},
-        {mouseEvent(SDL_MOUSEBUTTONDOWN, 1, 2), "7 mouse down 1 2"},
-        {mouseEvent(SDL_MOUSEBUTTONUP, 639, 479), "7 mouse up 639 479"},
+        {mouseEvent(SDL_MOUSEBUTTONDOWN, 1, 2), "7 mouse down 1 2 3"},
+        {mouseEvent(SDL_MOUSEBUTTONUP, 639, 479), "7 mouse up 639 479 3"},
+        // The left button is what a line without one means.
+        {mouseEvent(SDL_MOUSEBUTTONDOWN, 1, 2, SDL_BUTTON_LEFT), "7 mouse down 1 2"},
+        {mouseEvent(SDL_MOUSEBUTTONUP, 1, 2, SDL_BUTTON_MIDDLE), "7 mouse up 1 2 2"},
         {quit, ""},
         {active, ""},
         {joystick, ""},
@@ -102,7 +105,7 @@ TEST(InputRecorder, WritesEventsAndButtonChangesWithTheirFrames)
     EXPECT_EQ(out.str(),
               "0 key down 119\n"
               "3 joy down 9\n"
-              "3 mouse down 4 5\n"
+              "3 mouse down 4 5 3\n"
               "4 joy up 9\n");
 }
 

@@ -33,6 +33,8 @@ TEST(InputScript, ReadsEveryKindOfLine)
         {"4 mouse move 639 479", {4, Kind::MouseMove, 0, 639, 479}},
         {"5 mouse down 10 20", {5, Kind::MouseDown, 0, 10, 20}},
         {"6 mouse up 0 0", {6, Kind::MouseUp, 0, 0, 0}},
+        {"6 mouse down 10 20 3", {6, Kind::MouseDown, 0, 10, 20, 3}},
+        {"6 mouse up 10 20 2", {6, Kind::MouseUp, 0, 10, 20, 2}},
         {"7 joy down 31", {7, Kind::JoyDown, 31, 0, 0}},
         {"  8\tjoy   up 0   # let go", {8, Kind::JoyUp, 0, 0, 0}},
     };
@@ -48,6 +50,7 @@ TEST(InputScript, ReadsEveryKindOfLine)
         EXPECT_EQ(events[0].code, c.event.code) << c.line;
         EXPECT_EQ(events[0].x, c.event.x) << c.line;
         EXPECT_EQ(events[0].y, c.event.y) << c.line;
+        EXPECT_EQ(events[0].button, c.event.button) << c.line;
     }
 }
 
@@ -90,6 +93,11 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine)
         {"1 key down 2x\n", "script.txt:1: "},
         {"1 mouse move 10\n", "script.txt:1: "},
         {"1 mouse move 10 70000\n", "script.txt:1: "},
+        {"1 mouse move 10 20 3\n", "script.txt:1: "},
+        {"1 mouse down 10 20 0\n", "script.txt:1: "},
+        {"1 mouse down 10 20 6\n", "script.txt:1: "},
+        {"1 mouse up 10 20 right\n", "script.txt:1: "},
+        {"1 mouse up 10 20 3 4\n", "script.txt:1: "},
         {"1 joy down 32\n", "script.txt:1: "},
         {"\n\n5 key down 1\n4 key up 1\n", "script.txt:4: "},
         {"1\n", "script.txt:1: "},
@@ -112,7 +120,7 @@ TEST(InputScript, FormattedLinesReadBackTheSame)
         {0, Kind::KeyDown, 27, 0, 0},    {1, Kind::KeyUp, 322, 0, 0},
         {2, Kind::MouseMove, 0, 5, 6},   {2, Kind::MouseDown, 0, 7, 8},
         {3, Kind::MouseUp, 0, 639, 479}, {4, Kind::JoyDown, 15, 0, 0},
-        {9, Kind::JoyUp, 15, 0, 0},
+        {9, Kind::JoyUp, 15, 0, 0},      {9, Kind::MouseDown, 0, 7, 8, 3},
     };
     std::string text;
     for (const ScriptEvent& event : events) {
@@ -121,6 +129,7 @@ TEST(InputScript, FormattedLinesReadBackTheSame)
     EXPECT_EQ(formatScriptEvent(events[0]), "0 key down 27");
     EXPECT_EQ(formatScriptEvent(events[3]), "2 mouse down 7 8");
     EXPECT_EQ(formatScriptEvent(events[5]), "4 joy down 15");
+    EXPECT_EQ(formatScriptEvent(events[7]), "9 mouse down 7 8 3");
     bool ok = false;
     std::vector<ScriptEvent> readBack = parse(text, ok);
     ASSERT_TRUE(ok);

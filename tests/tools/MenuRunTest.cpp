@@ -313,3 +313,31 @@ TEST_F(MenuRun, ScreenshotsOfTheStartAndControlsPages)
     EXPECT_EQ(count(shot, 176, 380, 288, 34, Seen::Logo), 0);
     SDL_FreeSurface(shot);
 }
+
+// The handheld has no keyboard: Start ends the wait of a controls line, which
+// keeps its key, and the menus work on (joystick buttons only).
+TEST_F(MenuRun, StartEndsARebindingOnTheHandheld)
+{
+    std::vector<std::string> trace = run("0 joy down 4\n1 joy up 4\n"     // Options
+                                         "2 joy down 13\n3 joy up 13\n"   // to options
+                                         "4 joy down 4\n5 joy up 4\n"     // Controls
+                                         "6 joy down 13\n7 joy up 13\n"   // to controls
+                                         "8 joy down 13\n9 joy up 13\n"   // climb up waits
+                                         "10 joy down 8\n11 joy up 8\n"   // Start: options
+                                         "12 joy down 8\n13 joy up 8\n"   // Start: start page
+                                         "14 joy down 13\n15 joy up 13\n" // New Game
+                                         "16 joy down 6\n",               // walk right
+                                         30);
+    ASSERT_EQ(trace.size(), 30u);
+    EXPECT_TRUE(has(trace[8], menuPage("controls", 0, "\"Climb up:   \",\"Climb down: s\","
+                                                      "\"Walk left:  a\",\"Walk right: d\","
+                                                      "\"Jump:       Space\",\"Scroll runes: ,\","
+                                                      "\"Rune Attack:  .\",\"Return\"",
+                                       true)))
+        << trace[8];
+    EXPECT_TRUE(has(trace[10], menuPage("options", 0, optionsItems))) << trace[10];
+    EXPECT_TRUE(has(trace[10], "\"climb up\":119,")) << trace[10];
+    EXPECT_TRUE(has(trace[12], menuPage("start page", 0, startItems))) << trace[12];
+    EXPECT_TRUE(has(trace[14], "\"mode\":\"Playing\"")) << trace[14];
+    EXPECT_GT(playerField(trace[29], "x"), playerField(trace[15], "x"));
+}

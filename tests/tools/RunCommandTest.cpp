@@ -8,7 +8,8 @@ namespace {
 
 // The fields of a line while no level exists.
 const std::string noLevel =
-    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0,\"inplay\":[]}";
+    "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0,\"inplay\":[],"
+    "\"sounds\":[]}";
 // The start page as a new game shows it, and the default bindings.
 const std::string startPage =
     "\"menu\":{\"page\":\"start page\",\"selected\":0,"

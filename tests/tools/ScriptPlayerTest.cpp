@@ -66,7 +66,7 @@ TEST(ScriptPlayer, MouseEventsCarryPositionAndMotionSinceTheLastScriptedPosition
     ScriptPlayer player({{0, Kind::MouseMove, 0, 10, 20},
                          {0, Kind::MouseDown, 0, 15, 25},
                          {0, Kind::MouseMove, 0, 12, 30},
-                         {0, Kind::MouseUp, 0, 12, 30}},
+                         {0, Kind::MouseUp, 0, 12, 30, 3}},
                         nullptr, nullptr);
     std::vector<SDL_Event> events = drain(player, 0);
     ASSERT_EQ(events.size(), 4u);
@@ -78,6 +78,7 @@ TEST(ScriptPlayer, MouseEventsCarryPositionAndMotionSinceTheLastScriptedPosition
     EXPECT_EQ(events[1].button.button, SDL_BUTTON_LEFT);
     EXPECT_EQ(events[1].button.x, 15);
     EXPECT_EQ(events[1].button.y, 25);
+    EXPECT_EQ(events[3].button.button, SDL_BUTTON_RIGHT);
     EXPECT_EQ(events[2].motion.xrel, -3);
     EXPECT_EQ(events[2].motion.yrel, 5);
     EXPECT_EQ(events[3].type, SDL_MOUSEBUTTONUP);

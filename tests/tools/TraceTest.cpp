@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(Trace, JsonStringsAreEscaped)
 {
@@ -68,6 +74,40 @@ TEST(Trace, NumbersReadBackExactlyAndStayValidJson)
     }
 }
 
+// The text is formatted by hand, for C++ libraries without std::to_chars for
+// doubles, yet must be exactly what std::to_chars writes (the traces of earlier
+// builds were made with it).
+TEST(Trace, NumbersAreWrittenAsToCharsWritesThem)
+{
+    std::vector<double> values = {5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                                  1e21, 1e22, 123456789012345680.0, 0.000001, 1e-7, 100.0,
+                                  1000000.0, 12345.678, 9.5367431640625e-07};
+    for (int power = -1074; power <= 1023; power += 7) {
+        values.push_back(std::ldexp(1.0, power));
+    }
+    for (int whole = -2000; whole <= 2000; whole += 37) {
+        values.push_back(whole / 10.0);
+        values.push_back(whole * 1e9);
+    }
+    std::mt19937_64 bits(20261216);
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t pattern = bits();
+        double value;
+        std::memcpy(&value, &pattern, sizeof value);
+        values.push_back(value);
+        // Numbers of a level's size, as play makes them.
+        values.push_back(static_cast<double>(pattern % 4000000) / 1024.0 - 1000.0);
+    }
+    for (double value : values) {
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        char text[64];
+        std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+        ASSERT_EQ(jsonNumber(value), std::string(text, result.ptr));
+    }
+}
+
 TEST(Trace, ArraysNestedObjectsAndNulls)
 {
     TraceLine inner;
@@ -91,7 +131,7 @@ namespace {
 // What a line says about a game without a level.
 const std::string noLevel =
     "\"level\":null,\"camera\":null,\"player\":null,\"objects\":0,\"active\":0,"
-    "\"inplay\":[]}";
+    "\"inplay\":[],\"sounds\":[]}";
 
 }  // namespace
 
@@ -169,7 +209,7 @@ TEST(Trace, LineOfALevelShowsCameraPlayerAndCounts)
               "\"player\":{\"x\":40.25,\"y\":6,\"vx\":-0.5,\"vy\":0.001,"
               "\"properties\":[\"solid\",\"heavy\"],\"lives\":3,\"mana\":0,"
               "\"animation\":\"\",\"runes\":[]},"
-              "\"objects\":2,\"active\":0,\"inplay\":[]}");
+              "\"objects\":2,\"active\":0,\"inplay\":[],\"sounds\":[]}");
     // After one update both are in play, in the order of the level list.
     testing::internal::CaptureStderr();
     game.level()->update();

@@ -24,6 +24,11 @@ std::optional<ScriptEvent> scriptEventFor(uint64_t frame, const SDL_Event& event
                                                       : ScriptEvent::Kind::MouseUp;
         line.x = event.button.x;
         line.y = event.button.y;
+        // 0 is no button SDL sends; read as the left one, as a script does.
+        line.button = event.button.button == 0 ? SDL_BUTTON_LEFT : event.button.button;
+        if (line.button > scriptMaximumMouseButton) {
+            return std::nullopt;
+        }
         return line;
     default:
         return std::nullopt;

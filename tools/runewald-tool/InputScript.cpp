@@ -36,7 +36,7 @@ bool isJoystick(ScriptEvent::Kind kind)
 }
 
 // Reads one line into event; on false, problem says what is wrong.
-bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::string& problem)
+bool parseLine(std::vector<std::string> fields, ScriptEvent& event, std::string& problem)
 {
     if (!parseUnsigned(fields[0], UINT64_MAX, event.frame)) {
         problem = "frame number '" + fields[0] + "' is not a whole number";
@@ -58,9 +58,23 @@ bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::
     }
     event.kind = verb->kind;
     size_t expected = isMouse(event.kind) ? 5 : 4;
+    bool button = event.kind != ScriptEvent::Kind::MouseMove && isMouse(event.kind);
+    if (button && fields.size() == 6) {
+        uint64_t number = 0;
+        if (!parseUnsigned(fields[5], scriptMaximumMouseButton, number) || number == 0) {
+            problem = "mouse button '" + fields[5] + "' is not 1.." +
+                      std::to_string(scriptMaximumMouseButton);
+            return false;
+        }
+        event.button = static_cast<int>(number);
+        fields.pop_back();
+    }
     if (fields.size() != expected) {
         problem = "'" + fields[1] + " " + fields[2] + "' takes " +
-                  (expected == 5 ? "X and Y" : isJoystick(event.kind) ? "a button" : "a key code");
+                  (button                     ? "X, Y and an optional button"
+                   : expected == 5            ? "X and Y"
+                   : isJoystick(event.kind)   ? "a button"
+                                              : "a key code");
         return false;
     }
     uint64_t value = 0;
@@ -143,7 +157,11 @@ std::string formatScriptEvent(const ScriptEvent& event)
         }
     }
     if (isMouse(event.kind)) {
-        return line + std::to_string(event.x) + " " + std::to_string(event.y);
+        line += std::to_string(event.x) + " " + std::to_string(event.y);
+        if (event.kind != ScriptEvent::Kind::MouseMove && event.button != SDL_BUTTON_LEFT) {
+            line += " " + std::to_string(event.button);
+        }
+        return line;
     }
     return line + std::to_string(event.code);
 }

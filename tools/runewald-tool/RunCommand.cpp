@@ -3,13 +3,12 @@
 #include "InputRecorder.h"
 #include "InputScript.h"
 #include "RandomInput.h"
+#include "RunObserver.h"
 #include "ScriptPlayer.h"
 #include "SdlSetup.h"
 #include "ToolOptions.h"
-#include "Trace.h"
 
 #include "core/Game.h"
-#include "core/platform/PngWriter.h"
 #include "resources/ImageCache.h"
 
 #include <cstdio>
@@ -137,75 +136,6 @@ std::vector<ToolOption> runOptionTable(RunOptions& options)
          text(options.recordPath)},
         {"--help", "", "show this help", flag(options.help)},
     };
-}
-
-// Feeds the platform wrappers the frame number and writes traces and shots.
-class RunObserver : public FrameObserver {
-public:
-    RunObserver(Game& game, const RunOptions& options, ScriptPlayer* player,
-                InputRecorder* recorder, std::ostream* trace)
-        : game_(game), options_(options), player_(player), recorder_(recorder), trace_(trace)
-    {
-    }
-
-    void beforeFrame(uint64_t frame) override
-    {
-        if (player_) {
-            player_->beginFrame(frame);
-        }
-        if (recorder_) {
-            recorder_->beginFrame(frame);
-        }
-    }
-
-    bool afterFrame(uint64_t frame) override
-    {
-        framesRun_ = frame + 1;
-        bool quitting = game_.quitRequested() != 0;
-        bool last = (options_.frames && framesRun_ >= *options_.frames) ||
-                    (quitting && !options_.ignoreQuit);
-        if (trace_ && (frame % options_.traceEvery == 0 || last)) {
-            // Line by line, so that an interrupted run leaves whole lines behind.
-            *trace_ << traceLine(game_, frame) << '\n' << std::flush;
-        }
-        if (quitting && !last) {
-            game_.withdrawQuit();
-        }
-        auto shots = options_.shots.find(frame);
-        if (shots != options_.shots.end()) {
-            for (const std::string& file : shots->second) {
-                if (!saveSurfacePng(game_.screen().surface(), file)) {
-                    shotsFailed_ = true;
-                }
-            }
-        }
-        return !last;
-    }
-
-    uint64_t framesRun() const { return framesRun_; }
-    bool shotsFailed() const { return shotsFailed_; }
-
-private:
-    Game& game_;
-    const RunOptions& options_;
-    ScriptPlayer* player_;
-    InputRecorder* recorder_;
-    std::ostream* trace_;
-    uint64_t framesRun_ = 0;
-    bool shotsFailed_ = false;
-};
-
-// The intro, the editor, or straight into play on one level.
-bool startGame(Game& game, const RunOptions& options)
-{
-    if (options.startLevel) {
-        return game.startAtLevel(*options.startLevel);
-    }
-    std::vector<std::string> arguments;
-    if (options.editorLevel) {
-        arguments = {"--lvledit", *options.editorLevel};
-    }
-    return game.start(arguments);
 }
 
 bool openOutput(std::ofstream& out, const std::string& path, const char* what)

@@ -54,7 +54,7 @@ bool ScriptPlayer::next(SDL_Event& sdlEvent)
     case ScriptEvent::Kind::MouseUp: {
         bool down = event.kind == ScriptEvent::Kind::MouseDown;
         sdlEvent.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        sdlEvent.button.button = SDL_BUTTON_LEFT;
+        sdlEvent.button.button = static_cast<Uint8>(event.button);
         sdlEvent.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         sdlEvent.button.x = static_cast<Uint16>(event.x);
         sdlEvent.button.y = static_cast<Uint16>(event.y);

@@ -40,5 +40,6 @@ std::string jsonNumber(double value);
 // in the editor its pointer, chosen template and camera ("editor"), then the
 // current level: its index, camera (world units), player (with mana, animation
 // and rune positions), the counts of its objects and of those in play, and
-// every object in play.
+// every object in play; last the action names of the sound effects played in
+// this frame ("sounds").
 std::string traceLine(Game& game, uint64_t frame);

@@ -21,7 +21,12 @@ void Input::poll()
     // Only entry 0 is ever set.
     mouseButtons_[0].pressed = 0;
     mouseButtons_[0].released = 0;
+    for (ButtonState& state : pointerButtons_) {
+        state.pressed = 0;
+        state.released = 0;
+    }
     lastKey_ = 0;
+    quitEvent_ = false;
     while (source_->next(event_)) {
         handle(event_);
     }
@@ -56,18 +61,29 @@ void Input::handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         mouseButtons_[0].held = 1;
         mouseButtons_[0].pressed = 1;
+        if (event.button.button < pointerButtonCount) {
+            pointerButtons_[event.button.button].held = 1;
+            pointerButtons_[event.button.button].pressed = 1;
+        }
         position_.x = event.button.x;
         position_.y = event.button.y;
         break;
     case SDL_MOUSEBUTTONUP:
         mouseButtons_[0].held = 0;
         mouseButtons_[0].released = 1;
+        if (event.button.button < pointerButtonCount) {
+            pointerButtons_[event.button.button].held = 0;
+            pointerButtons_[event.button.button].released = 1;
+        }
         position_.x = event.button.x;
         position_.y = event.button.y;
         break;
+    case SDL_QUIT:
+        quitEvent_ = true;
+        break;
     default:
-        // Window activation, joystick events and the window system's quit
-        // request are taken from the queue and ignored.
+        // Window activation and joystick events are taken from the queue and
+        // ignored.
         break;
     }
 }
@@ -115,5 +131,28 @@ bool Input::mousePressed(int button) const
 bool Input::mouseReleased(int button) const
 {
     const ButtonState* state = mouseButton(button);
+    return state && state->released;
+}
+
+const ButtonState* Input::pointerButton(int sdlButton) const
+{
+    return sdlButton >= 1 && sdlButton < pointerButtonCount ? &pointerButtons_[sdlButton] : nullptr;
+}
+
+bool Input::pointerHeld(int sdlButton) const
+{
+    const ButtonState* state = pointerButton(sdlButton);
+    return state && state->held;
+}
+
+bool Input::pointerPressed(int sdlButton) const
+{
+    const ButtonState* state = pointerButton(sdlButton);
+    return state && state->pressed;
+}
+
+bool Input::pointerReleased(int sdlButton) const
+{
+    const ButtonState* state = pointerButton(sdlButton);
     return state && state->released;
 }

@@ -98,6 +98,26 @@ TEST_F(InputPolling, EveryMouseButtonIsButtonZero)
     EXPECT_FALSE(input.mouseReleased(3));
 }
 
+TEST_F(InputPolling, ThePointerButtonsAreAlsoToldApartBySdlsNumber)
+{
+    events.mouseButton(true, SDL_BUTTON_RIGHT, 7, 8);
+    input.poll();
+    EXPECT_TRUE(input.pointerPressed(SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(input.pointerHeld(SDL_BUTTON_RIGHT));
+    EXPECT_FALSE(input.pointerPressed(SDL_BUTTON_LEFT));
+    input.poll();
+    EXPECT_FALSE(input.pointerPressed(SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(input.pointerHeld(SDL_BUTTON_RIGHT));
+    events.mouseButton(false, SDL_BUTTON_RIGHT, 9, 10);
+    events.mouseButton(true, SDL_BUTTON_LEFT, 9, 10);
+    input.poll();
+    EXPECT_TRUE(input.pointerReleased(SDL_BUTTON_RIGHT));
+    EXPECT_FALSE(input.pointerHeld(SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(input.pointerPressed(SDL_BUTTON_LEFT));
+    for (int outside : {-1, 0, 6})
+        EXPECT_FALSE(input.pointerHeld(outside) || input.pointerPressed(outside)) << outside;
+}
+
 TEST_F(InputPolling, KeyCodesOutsideTheTableAreIgnored)
 {
     events.key(true, SDLK_q).key(true, Input::keyCount).key(true, 400);
