@@ -339,5 +339,5 @@ TEST_F(MenuRun, StartEndsARebindingOnTheHandheld)
     EXPECT_TRUE(has(trace[10], "\"climb up\":119,")) << trace[10];
     EXPECT_TRUE(has(trace[12], menuPage("start page", 0, startItems))) << trace[12];
     EXPECT_TRUE(has(trace[14], "\"mode\":\"Playing\"")) << trace[14];
-    EXPECT_GT(playerField(trace[29], "x"), playerField(trace[15], "x"));
+    EXPECT_GT(trace::playerNumber(trace[29], "x"), trace::playerNumber(trace[15], "x"));
 }

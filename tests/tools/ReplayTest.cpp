@@ -94,8 +94,9 @@ void expectUnhurt(const std::string& line, int frame, double& mana)
         << "the player was hurt in frame " << frame << ": " << player;
     EXPECT_EQ(player.find("\"dying\""), std::string::npos) << frame << ": " << player;
     double now = trace::number(player, "mana");
-    if (!std::isnan(mana))
+    if (!std::isnan(mana)) {
         EXPECT_GT(now, mana - 0.25 - 1e-9) << "mana lost in frame " << frame << ": " << player;
+    }
     mana = now;
 }
 
