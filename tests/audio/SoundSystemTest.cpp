@@ -12,7 +12,8 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-// One second (22050 samples): still playing right after it was started.
+// One second (22050 samples). The tests hold the device paused, so no mixing
+// ends an effect while they look, however slow the machine is.
 const std::string oneSecond = wavSound(22050);
 
 bool openGameAudio()
@@ -42,6 +43,7 @@ protected:
         bool opened = openGameAudio();
         GetCapturedStderr();
         ASSERT_TRUE(opened);
+        SDL_PauseAudio(1);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         SoundSystem drain;

@@ -1,4 +1,5 @@
 #include "tools/ToolRunFixture.h"
+#include "support/TraceFields.h"
 
 #include <SDL_image.h>
 
@@ -54,18 +55,13 @@ protected:
         return run(arguments);
     }
 
-    // The "editor" field of a trace line, up to the counts of undo and redo
+    // The "editor" object of a trace line up to the counts of undo and redo
     // (the keys after them are checked on their own).
     static std::string editorOf(const std::string& line)
     {
-        std::string::size_type start = line.find("\"editor\":{");
-        if (start == std::string::npos)
-            return "";
-        std::string::size_type end = line.find('}', start);
-        std::string::size_type later = line.find(",\"unsaved\":", start);
-        if (later < end)
-            return line.substr(start + 9, later - start - 9) + "}";
-        return line.substr(start + 9, end - start - 8);
+        std::string editor = trace::object(line, "editor");
+        std::string::size_type later = editor.find(",\"unsaved\":");
+        return later == std::string::npos ? editor : editor.substr(0, later) + "}";
     }
 };
 
@@ -154,13 +150,6 @@ TEST_F(EditorRun, AScriptPaintsErasesPlacesScrollsAndSaves)
     EXPECT_NE(check.out.find("saved.xml: ok"), std::string::npos) << check.out;
 }
 
-// A number field of a trace line, from the first occurrence of the key.
-double numberOf(const std::string& line, const std::string& key)
-{
-    std::string::size_type at = line.find("\"" + key + "\":");
-    return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + key.size() + 3);
-}
-
 const std::string undoAndTestPlayScript =
     "0 mouse move 500 35\n"  // "earth"
     "2 mouse down 500 35\n3 mouse up 500 35\n"
@@ -206,8 +195,8 @@ TEST_F(EditorRun, AScriptUndoesRedoesTestPlaysAndSaves)
         EXPECT_NE(trace[frame].find("\"player\":{\"x\":"), std::string::npos);
         EXPECT_NE(trace[frame].find("\"started\":false"), std::string::npos);
     }
-    EXPECT_EQ(numberOf(trace[14], "x"), 40.0);
-    EXPECT_GT(numberOf(trace[31], "x"), numberOf(trace[16], "x") + 20.0);
+    EXPECT_EQ(trace::number(trace[14], "x"), 40.0);
+    EXPECT_GT(trace::number(trace[31], "x"), trace::number(trace[16], "x") + 20.0);
     // Back in the editor, exactly as before the test-play.
     for (size_t frame : {32u, 35u}) {
         EXPECT_NE(trace[frame].find("\"mode\":\"Editor\""), std::string::npos) << trace[frame];

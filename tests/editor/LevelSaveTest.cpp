@@ -221,6 +221,8 @@ TEST_F(LevelSaveTest, AFailedSaveSaysSoAndLeavesTheOldFile)
               "Could not save pieces.xml: writing failed: No space left on device\n");
     editor.setFileCalls(nullptr);
 
+    if (std::string why = whyNoUnprivilegedChild(); !why.empty())
+        GTEST_SKIP() << why;
     // A directory the user may not write into.
     fs::create_directories("locked");
     dir.write("locked/pieces.xml", "yesterday's work");

@@ -399,39 +399,46 @@ TEST_P(LevelPlay, LandingOnAnEnemyKillsIt)
     EXPECT_LT(player().y() + 20.0, 96.0);
 }
 
-TEST_P(LevelPlay, WalkingIntoAnEnemyHurts)
+// Walking into a beetle hurts: with mana to spare it costs 10 mana, without
+// it the player dies, falls out and loses a life.
+TEST_P(LevelPlay, WalkingIntoAnEnemyHurtsAndWithoutManaKills)
 {
-    load(floorLevel(10, 4), object("hero", 60, 75.95, " vx=\"7\"") + object("beetle", 100, 75.95));
-    rememberPlaced();
-    player().magic().setMana(15.0);
-    BaseObject& beetle = placed(1);
-    int hurtAt = -1;
-    for (int frame = 1; frame <= 20 && hurtAt < 0; ++frame) {
-        frames(1);
-        if (player().hasProperty("invulnerable"))
-            hurtAt = frame;
+    struct Case {
+        const char* what;
+        double mana;
+        bool kills;
+    };
+    const Case cases[] = {{"15 mana", 15.0, false}, {"no mana", 0.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(floorLevel(10, 4),
+             object("hero", 60, 75.95, " vx=\"7\"") + object("beetle", 100, 75.95));
+        rememberPlaced();
+        player().magic().setMana(c.mana);
+        BaseObject& beetle = placed(1);
+        int hurtAt = -1;
+        for (int frame = 1; frame <= 20 && hurtAt < 0; ++frame) {
+            frames(1);
+            if (player().hasProperty("invulnerable"))
+                hurtAt = frame;
+        }
+        ASSERT_GT(hurtAt, 0);
+        EXPECT_EQ(player().hasProperty("dying"), c.kills);
+        EXPECT_FALSE(beetle.hasProperty("dying"));
+        EXPECT_EQ(player().lives(), 3);
+        if (!c.kills) {
+            EXPECT_NEAR(player().magic().mana(), 15.0 + hurtAt * 0.0015 - 10.0, 1e-9);
+            continue;
+        }
+        EXPECT_EQ(player().magic().mana(), 0.0);
+        // Dying, it falls through the earth and out: a life is lost and all starts again.
+        std::string messages;
+        for (int frame = 1; frame <= 100 && player().lives() == 3; ++frame)
+            messages += frames(1);
+        EXPECT_NE(messages.find("Lives: 2\n"), std::string::npos);
+        EXPECT_EQ(player().lives(), 2);
+        EXPECT_FALSE(player().hasProperty("dying"));
     }
-    ASSERT_GT(hurtAt, 0);
-    EXPECT_NEAR(player().magic().mana(), 15.0 + hurtAt * 0.0015 - 10.0, 1e-9);
-    EXPECT_FALSE(player().hasProperty("dying"));
-    EXPECT_FALSE(beetle.hasProperty("dying"));
-    EXPECT_EQ(player().lives(), 3);
-}
-
-TEST_P(LevelPlay, BeingHurtWithoutManaKills)
-{
-    load(floorLevel(10, 4), object("hero", 60, 75.95, " vx=\"7\"") + object("beetle", 100, 75.95));
-    for (int frame = 1; frame <= 20 && !player().hasProperty("dying"); ++frame)
-        frames(1);
-    EXPECT_TRUE(player().hasProperty("dying"));
-    EXPECT_EQ(player().lives(), 3);
-    // Dying, it falls through the earth and out: a life is lost and all starts again.
-    std::string messages;
-    for (int frame = 1; frame <= 100 && player().lives() == 3; ++frame)
-        messages += frames(1);
-    EXPECT_NE(messages.find("Lives: 2\n"), std::string::npos);
-    EXPECT_EQ(player().lives(), 2);
-    EXPECT_FALSE(player().hasProperty("dying"));
 }
 
 TEST_P(LevelPlay, AFallingBlockFallsThreeFramesAfterBeingStoodOn)

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -22,57 +25,71 @@ void place(BaseObject& object, const std::string& name, double x, double y, doub
     placeFromTemplate(object, source, x, y, vx, vy);
 }
 
-TEST(ObjectXml, LevelObjectWritesWhereItStarted)
+// A level object writes its template's name and where and how it started, not
+// where it stands now; moving ones add their route (directions in degrees,
+// an empty route when they have none), blocks do not.
+TEST(ObjectXml, LevelObjectsWriteTheirStartAndRoute)
 {
-    BaseObject object;
-    place(object, "walker", 10.5, 20.0, 1.0, -2.0);
-    object.setPosition(99.0, 98.0);
-    object.setVelocity(0.0, 0.0);
-    EXPECT_EQ(object.toXml(true),
-              "<levelobject type = \"walker\" vx = \"1.000000\" vy = \"-2.000000\" "
-              "x = \"10.500000\" y = \"20.000000\"/>\n");
-}
-
-TEST(ObjectXml, MovingLevelObjectWritesItsRouteInDegrees)
-{
-    EnemyGroundObject object;
-    testing::internal::CaptureStderr();
-    object.addRoutePoint(2.5, 90.0, 10);
-    object.addRoutePoint(1.0, 180.0, 20);
-    testing::internal::GetCapturedStderr();
-    place(object, "platform", 64.0, 32.0, 0.0, 0.0);
-    object.setPosition(0.0, 0.0);
-    EXPECT_EQ(object.toXml(true),
-              "<levelobject type = \"platform\" vx = \"0.000000\" vy = \"0.000000\" "
-              "x = \"64.000000\" y = \"32.000000\">\n"
-              "<route>\n"
-              "<point direction = \"90.000000\" speed = \"2.500000\" ticks = \"10\"/>\n"
-              "<point direction = \"180.000000\" speed = \"1.000000\" ticks = \"20\"/>\n"
-              "</route>\n"
-              "</levelobject>\n");
-}
-
-TEST(ObjectXml, MovingLevelObjectWithoutRouteWritesAnEmptyRoute)
-{
-    MovingGroundObject object;
-    place(object, "crate", 1.0, 2.0, 3.0, 4.0);
-    EXPECT_EQ(object.toXml(true),
-              "<levelobject type = \"crate\" vx = \"3.000000\" vy = \"4.000000\" "
-              "x = \"1.000000\" y = \"2.000000\">\n"
-              "<route>\n"
-              "</route>\n"
-              "</levelobject>\n");
-}
-
-TEST(ObjectXml, BlockLevelObjectIsOneLine)
-{
-    BlockObject block;
-    block.setBlockKey('#');
-    block.setLayer(1);
-    place(block, "brick", 32.0, 64.0, 0.0, 0.0);
-    EXPECT_EQ(block.toXml(true),
-              "<levelobject type = \"brick\" vx = \"0.000000\" vy = \"0.000000\" "
-              "x = \"32.000000\" y = \"64.000000\"/>\n");
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<BaseObject>()> make;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"moved after placing",
+         [] {
+             auto object = std::make_unique<BaseObject>();
+             place(*object, "walker", 10.5, 20.0, 1.0, -2.0);
+             object->setPosition(99.0, 98.0);
+             object->setVelocity(0.0, 0.0);
+             return object;
+         },
+         "<levelobject type = \"walker\" vx = \"1.000000\" vy = \"-2.000000\" "
+         "x = \"10.500000\" y = \"20.000000\"/>\n"},
+        {"route in degrees",
+         [] {
+             auto object = std::make_unique<EnemyGroundObject>();
+             testing::internal::CaptureStderr();
+             object->addRoutePoint(2.5, 90.0, 10);
+             object->addRoutePoint(1.0, 180.0, 20);
+             testing::internal::GetCapturedStderr();
+             place(*object, "platform", 64.0, 32.0, 0.0, 0.0);
+             object->setPosition(0.0, 0.0);
+             return std::unique_ptr<BaseObject>(std::move(object));
+         },
+         "<levelobject type = \"platform\" vx = \"0.000000\" vy = \"0.000000\" "
+         "x = \"64.000000\" y = \"32.000000\">\n"
+         "<route>\n"
+         "<point direction = \"90.000000\" speed = \"2.500000\" ticks = \"10\"/>\n"
+         "<point direction = \"180.000000\" speed = \"1.000000\" ticks = \"20\"/>\n"
+         "</route>\n"
+         "</levelobject>\n"},
+        {"mover without a route",
+         [] {
+             auto object = std::make_unique<MovingGroundObject>();
+             place(*object, "crate", 1.0, 2.0, 3.0, 4.0);
+             return std::unique_ptr<BaseObject>(std::move(object));
+         },
+         "<levelobject type = \"crate\" vx = \"3.000000\" vy = \"4.000000\" "
+         "x = \"1.000000\" y = \"2.000000\">\n"
+         "<route>\n"
+         "</route>\n"
+         "</levelobject>\n"},
+        {"block, one line",
+         [] {
+             auto block = std::make_unique<BlockObject>();
+             block->setBlockKey('#');
+             block->setLayer(1);
+             place(*block, "brick", 32.0, 64.0, 0.0, 0.0);
+             return std::unique_ptr<BaseObject>(std::move(block));
+         },
+         "<levelobject type = \"brick\" vx = \"0.000000\" vy = \"0.000000\" "
+         "x = \"32.000000\" y = \"64.000000\"/>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.make()->toXml(true), c.expected);
+    }
 }
 
 TEST(ObjectXml, NamesAndWordsAreEscaped)
@@ -157,37 +174,52 @@ TEST(ObjectXml, BlockKeyIsEscapedOrLeftOut)
     }
 }
 
-TEST(ObjectXml, MovingTemplateWritesNoRoute)
+// A template writes neither a mover's route nor a player's magic: both belong
+// to what is placed.
+TEST(ObjectXml, TemplatesWriteNoRouteAndNoMagic)
 {
-    MovingGroundObject object;
-    object.setClassName("MovingGroundObject");
-    object.setName("lift");
-    testing::internal::CaptureStderr();
-    object.addRoutePoint(1.0, 0.0, 5);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(object.toXml(false),
-              "<template class = \"MovingGroundObject\">\n"
-              "<name>lift</name>\n"
-              "<boundary x0 = \"0.000000\" x1 = \"0.000000\" y0 = \"0.000000\" y1 = \"0.000000\"/>\n"
-              "</template>\n");
-}
-
-TEST(ObjectXml, PlayerTemplateWritesNoMagic)
-{
-    RuneObject rune;
-    rune.setName("fire");
-    PlayerObject hero;
-    hero.setClassName("Player");
-    hero.setName("hero");
-    hero.setBoundary(-1.0, -2.0, 3.0, 4.0);
-    hero.addProperty("player");
-    hero.magic().addRune(rune);
-    EXPECT_EQ(hero.toXml(false),
-              "<template class = \"Player\">\n"
-              "<name>hero</name>\n"
-              "<boundary x0 = \"-1.000000\" x1 = \"3.000000\" y0 = \"-2.000000\" y1 = \"4.000000\"/>\n"
-              "<property>player</property>\n"
-              "</template>\n");
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<BaseObject>()> make;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"mover",
+         [] {
+             auto object = std::make_unique<MovingGroundObject>();
+             object->setClassName("MovingGroundObject");
+             object->setName("lift");
+             testing::internal::CaptureStderr();
+             object->addRoutePoint(1.0, 0.0, 5);
+             testing::internal::GetCapturedStderr();
+             return std::unique_ptr<BaseObject>(std::move(object));
+         },
+         "<template class = \"MovingGroundObject\">\n"
+         "<name>lift</name>\n"
+         "<boundary x0 = \"0.000000\" x1 = \"0.000000\" y0 = \"0.000000\" y1 = \"0.000000\"/>\n"
+         "</template>\n"},
+        {"player",
+         [] {
+             RuneObject rune;
+             rune.setName("fire");
+             auto hero = std::make_unique<PlayerObject>();
+             hero->setClassName("Player");
+             hero->setName("hero");
+             hero->setBoundary(-1.0, -2.0, 3.0, 4.0);
+             hero->addProperty("player");
+             hero->magic().addRune(rune);
+             return std::unique_ptr<BaseObject>(std::move(hero));
+         },
+         "<template class = \"Player\">\n"
+         "<name>hero</name>\n"
+         "<boundary x0 = \"-1.000000\" x1 = \"3.000000\" y0 = \"-2.000000\" y1 = \"4.000000\"/>\n"
+         "<property>player</property>\n"
+         "</template>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.make()->toXml(false), c.expected);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -405,54 +407,79 @@ TEST_F(Player, TenFramesOfProtectionAfterBeingHurt)
     EXPECT_EQ(player.invulnerableTimer(), 10);
 }
 
-TEST_F(Player, SpikesUnderfootKillAndGiveNoGround)
+// One contact with a solid partner, by its words and side: spikes kill only
+// underfoot, enemies hurt only from the side, and a dying player passes
+// through everything. NaN: not looked at.
+struct ContactCase {
+    const char* name;
+    std::vector<std::string> words;  // besides "solid"
+    uint8_t side;
+    double vx, vy;
+    double mana;
+    bool dyingBefore;
+    // afterwards
+    bool dying, solid, invulnerable;
+    int32_t onGround;
+    double expectedVx, expectedVy, expectedY, expectedMana;
+};
+
+void PrintTo(const ContactCase& c, std::ostream* out)
 {
-    BaseObject spikes;
-    spikes.addProperty("solid");
-    spikes.addProperty("spikes");
-    player.setVelocity(0.0, 2.0);
-    touch(spikes, sideBelow);
-    player.move();
-    EXPECT_TRUE(player.hasProperty("dying"));
-    EXPECT_FALSE(player.hasProperty("solid"));
-    EXPECT_EQ(player.onGround(), 0);
-    EXPECT_EQ(player.vy(), -20.0);
-    EXPECT_EQ(player.lives(), 3);
+    *out << c.name;
 }
 
-TEST_F(Player, SpikesBesideOrAboveAreJustWalls)
-{
-    BaseObject spikes;
-    spikes.addProperty("solid");
-    spikes.addProperty("spikes");
-    player.setVelocity(2.0, 0.0);
-    touch(spikes, sideRight);
-    player.move();
-    EXPECT_FALSE(player.hasProperty("dying"));
-    EXPECT_EQ(player.vx(), 0.0);
-}
+const double any = std::nan("");
 
-TEST_F(Player, EnemiesHurtFromTheSide)
-{
-    BaseObject enemy;
-    enemy.addProperty("solid");
-    enemy.addProperty("enemy");
-    player.magic().setMana(12.0);
-    player.setVelocity(2.0, 0.0);
-    touch(enemy, sideRight);
-    player.move();
-    EXPECT_EQ(player.magic().mana(), 2.0);
-    EXPECT_TRUE(player.hasProperty("invulnerable"));
-    EXPECT_FALSE(player.hasProperty("dying"));
-
+const ContactCase contactCases[] = {
+    {"SpikesUnderfoot", {"spikes"}, sideBelow, 0.0, 2.0, 0.0, false,
+     true, false, false, 0, any, -20.0, any, 0.0},
+    {"SpikesBeside", {"spikes"}, sideRight, 2.0, 0.0, 0.0, false,
+     false, true, false, 0, 0.0, any, any, 0.0},
+    {"EnemyBeside", {"enemy"}, sideRight, 2.0, 0.0, 12.0, false,
+     false, true, true, 0, any, any, any, 2.0},
     // Landing on one is standing, not being hurt.
-    player.removeProperty("invulnerable");
-    player.setVelocity(0.0, 2.0);
-    touch(enemy, sideBelow);
+    {"EnemyUnderfoot", {"enemy"}, sideBelow, 0.0, 2.0, 12.0, false,
+     false, true, false, 1, any, any, any, 12.0},
+    {"FloorUnderADyingPlayer", {}, sideBelow, 0.0, 3.0, 0.0, true,
+     true, true, false, 0, any, 3.0, 200.0 + 0.1 * 3.0, 0.0},
+};
+
+class PlayerContact : public Player, public testing::WithParamInterface<ContactCase> {};
+
+TEST_P(PlayerContact, OneContactBySideAndPartner)
+{
+    const ContactCase& c = GetParam();
+    BaseObject partner;
+    partner.addProperty("solid");
+    for (const std::string& word : c.words)
+        partner.addProperty(word);
+    player.magic().setMana(c.mana);
+    if (c.dyingBefore)
+        player.addProperty("dying");
+    player.setVelocity(c.vx, c.vy);
+    touch(partner, c.side);
     player.move();
-    EXPECT_EQ(player.magic().mana(), 2.0);
-    EXPECT_EQ(player.onGround(), 1);
+    EXPECT_EQ(player.hasProperty("dying"), c.dying);
+    EXPECT_EQ(player.hasProperty("solid"), c.solid);
+    EXPECT_EQ(player.hasProperty("invulnerable"), c.invulnerable);
+    EXPECT_EQ(player.onGround(), c.onGround);
+    EXPECT_EQ(player.magic().mana(), c.expectedMana);
+    EXPECT_EQ(player.lives(), 3);
+    if (!std::isnan(c.expectedVx)) {
+        EXPECT_EQ(player.vx(), c.expectedVx);
+    }
+    if (!std::isnan(c.expectedVy)) {
+        EXPECT_EQ(player.vy(), c.expectedVy);
+    }
+    if (!std::isnan(c.expectedY)) {
+        EXPECT_EQ(player.y(), c.expectedY);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Contacts, PlayerContact, testing::ValuesIn(contactCases),
+                         [](const testing::TestParamInfo<ContactCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Player, DieOnlyWhenNotProtected)
 {
@@ -477,17 +504,6 @@ TEST_F(Player, KillCostsALifeAndMarksDead)
     player.setLives(std::numeric_limits<int32_t>::min());
     player.kill();
     EXPECT_EQ(player.lives(), std::numeric_limits<int32_t>::min());
-}
-
-TEST_F(Player, ADyingPlayerPassesThroughSolidThings)
-{
-    player.addProperty("dying");
-    player.setVelocity(0.0, 3.0);
-    touch(floor, sideBelow);
-    player.move();
-    EXPECT_EQ(player.onGround(), 0);
-    EXPECT_EQ(player.vy(), 3.0);
-    EXPECT_EQ(player.y(), 200.0 + 0.1 * 3.0);
 }
 
 TEST_F(Player, FinishManaAndLadderContactsAreReadFromAnyPartner)

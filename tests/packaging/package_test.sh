@@ -70,13 +70,25 @@ cat "$scratch/check.out"
 [ "$(wc -l <"$scratch/trace.jsonl")" -eq 60 ] || fail "the run did not play 60 frames"
 
 # The runewald command plays the installed game from a directory without one.
-# The game only stops when asked from its menu and takes termination signals
-# as such a request, so it is killed after a while (status 128 + 9).
+# The game only stops when asked from its menu, so once it has read the game
+# and shows the start page (its music started, or said why not) it is killed
+# (status 128 + 9). It has a minute to get there, however slow the machine.
 cd "$scratch/elsewhere"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy runewald >"$scratch/game.err" 2>&1 &
+game=$!
+waited=0
+until grep -q -e "Playing music" -e "song is NULL" "$scratch/game.err"; do
+    kill -0 $game 2>/dev/null || break
+    [ $waited -lt 600 ] || break
+    sleep 0.1
+    waited=$((waited + 1))
+done
+kill -KILL $game 2>/dev/null || true
 status=0
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 3 runewald >"$scratch/game.err" 2>&1 ||
-    status=$?
+wait $game || status=$?
 [ "$status" -eq 137 ] || { cat "$scratch/game.err" >&2; fail "runewald ended with $status"; }
+grep -q -e "Playing music" -e "song is NULL" "$scratch/game.err" ||
+    { cat "$scratch/game.err" >&2; fail "runewald did not reach its start page in a minute"; }
 grep -q "Loading global templates" "$scratch/game.err" || fail "runewald did not read the game"
 grep -q "Level file not parsed" "$scratch/game.err" && fail "runewald missed a file"
 

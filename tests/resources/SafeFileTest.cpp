@@ -256,6 +256,8 @@ TEST_F(SafeFileTest, AFullDiskLeavesTheOldFile)
 
 TEST_F(SafeFileTest, AnUnwritableDirectoryOrFileIsRefused)
 {
+    if (std::string why = whyNoUnprivilegedChild(); !why.empty())
+        GTEST_SKIP() << why;
     // The child may be an unprivileged user: it must reach the directory.
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(chmod("levels/level1.xml", 0666), 0);

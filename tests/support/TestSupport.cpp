@@ -258,3 +258,11 @@ int runInChild(const std::function<int()>& body, bool unprivileged)
     }
     return WEXITSTATUS(status);
 }
+
+std::string whyNoUnprivilegedChild()
+{
+    if (geteuid() != 0 || runInChild([] { return 0; }, true) == 0)
+        return "";
+    return "running as root without the right to switch to the user nobody (65534), "
+           "so file permissions cannot be tried";
+}

@@ -69,3 +69,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 // child did not exit normally. With unprivileged, a child of a root process first
 // becomes the user "nobody" (65534), so that file permissions apply to it.
 int runInChild(const std::function<int()>& body, bool unprivileged = false);
+
+// Empty when an unprivileged child can run here; otherwise why not (root that
+// may not switch to "nobody", as in some containers), for the test to skip with.
+std::string whyNoUnprivilegedChild();

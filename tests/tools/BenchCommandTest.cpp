@@ -40,9 +40,12 @@ TEST(BenchCommand, PrintsOneWellFormedLinePerFigure)
         std::smatch match;
         ASSERT_TRUE(std::regex_match(text, match, line)) << "not a figure: " << text;
         names.push_back(match[1]);
-        EXPECT_NE(match[4], "0") << text;
+        // How many nanoseconds a thing takes is the machine's business; the
+        // ratio must follow from the two figures printed, and a floor that
+        // rounds to nothing on a fast machine gives the ratio 0.
         double ratio = std::stod(match[5]);
-        double value = std::stod(match[2]) / std::stod(match[4]);
+        double floor = std::stod(match[4]);
+        double value = floor > 0.0 ? std::stod(match[2]) / floor : 0.0;
         EXPECT_NEAR(ratio, value, 0.0006) << text;
     }
     std::vector<std::string> expected;

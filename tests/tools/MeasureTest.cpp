@@ -3,6 +3,7 @@
 // tests/fixtures/measure. A change to play that moves one of them shows here,
 // and the guide must follow.
 #include "support/TestSupport.h"
+#include "support/TraceFields.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +28,15 @@ struct Frame {
     std::string animation;
 };
 
-double numberAfter(const std::string& line, const std::string& key, std::string::size_type from)
-{
-    std::string::size_type at = line.find("\"" + key + "\":", from);
-    EXPECT_NE(at, std::string::npos) << key << " in " << line.substr(0, 200);
-    return at == std::string::npos ? 0.0 : std::strtod(line.c_str() + at + key.size() + 3, nullptr);
-}
-
 Frame parse(const std::string& line)
 {
     Frame frame;
     std::string::size_type player = line.find("\"player\":{");
-    frame.x = numberAfter(line, "x", player);
-    frame.y = numberAfter(line, "y", player);
-    frame.vx = numberAfter(line, "vx", player);
-    frame.vy = numberAfter(line, "vy", player);
-    frame.lives = static_cast<int>(numberAfter(line, "lives", player));
+    frame.x = trace::number(line, "x", player);
+    frame.y = trace::number(line, "y", player);
+    frame.vx = trace::number(line, "vx", player);
+    frame.vy = trace::number(line, "vy", player);
+    frame.lives = static_cast<int>(trace::number(line, "lives", player));
     std::string::size_type animation = line.find("\"animation\":\"", player);
     if (animation != std::string::npos) {
         animation += 13;
@@ -50,7 +44,7 @@ Frame parse(const std::string& line)
     }
     std::string::size_type camera = line.find("\"camera\":[");
     frame.cameraX = std::atoi(line.c_str() + camera + 10);
-    frame.active = static_cast<int>(numberAfter(line, "active", 0));
+    frame.active = static_cast<int>(trace::number(line, "active", 0));
     return frame;
 }
 

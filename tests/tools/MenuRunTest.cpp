@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/TraceFields.h"
 
 #include <SDL_image.h>
 
@@ -50,22 +51,6 @@ bool has(const std::string& line, const std::string& part)
     return line.find(part) != std::string::npos;
 }
 
-// The text of a number field after "key": (the first one from `from` on).
-double number(const std::string& line, const std::string& key, size_t from = 0)
-{
-    size_t at = line.find("\"" + key + "\":", from);
-    EXPECT_NE(at, std::string::npos) << key << " in " << line;
-    if (at == std::string::npos) {
-        return 0.0;
-    }
-    return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
-}
-
-double playerField(const std::string& line, const std::string& key)
-{
-    return number(line, key, line.find("\"player\":"));
-}
-
 std::string menuPage(const std::string& page, int selected, const std::string& items,
                      bool pending = false)
 {
@@ -95,19 +80,19 @@ TEST_F(MenuRun, NewGamePauseAndContinue)
     EXPECT_TRUE(has(trace[1], menuPage("start page", 0, startItems)));
     EXPECT_TRUE(has(trace[2], "\"mode\":\"Playing\",\"quit\":false,\"started\":true,"));
     EXPECT_FALSE(has(trace[2], "\"menu\":"));
-    EXPECT_EQ(number(trace[2], "level"), 0);
-    EXPECT_EQ(playerField(trace[2], "lives"), 3);
+    EXPECT_EQ(trace::number(trace[2], "level"), 0);
+    EXPECT_EQ(trace::playerNumber(trace[2], "lives"), 3);
     // Paused: the level stands still under the pause page.
     for (int frame = 10; frame < 15; ++frame) {
         SCOPED_TRACE(frame);
         EXPECT_TRUE(has(trace[frame], "\"mode\":\"Menu\",\"quit\":false,\"started\":true,"));
         EXPECT_TRUE(has(trace[frame], menuPage("pause", 0, pauseItems)));
-        EXPECT_EQ(playerField(trace[frame], "x"), playerField(trace[9], "x"));
+        EXPECT_EQ(trace::playerNumber(trace[frame], "x"), trace::playerNumber(trace[9], "x"));
     }
     // Continue: the same level goes on, the held key walks on.
     EXPECT_TRUE(has(trace[15], "\"mode\":\"Playing\""));
-    EXPECT_EQ(number(trace[16], "level"), 0);
-    EXPECT_GT(playerField(trace[17], "x"), playerField(trace[9], "x"));
+    EXPECT_EQ(trace::number(trace[16], "level"), 0);
+    EXPECT_GT(trace::playerNumber(trace[17], "x"), trace::playerNumber(trace[9], "x"));
 }
 
 TEST_F(MenuRun, RebindingJumpWorksInTheLevel)
@@ -138,10 +123,10 @@ TEST_F(MenuRun, RebindingJumpWorksInTheLevel)
     EXPECT_TRUE(has(trace[19], "\"mode\":\"Playing\""));
     EXPECT_TRUE(has(trace[19], "\"jump\":107,"));
     for (int frame = 55; frame < 80; ++frame) {
-        EXPECT_EQ(playerField(trace[frame], "vy"), 0.0) << "frame " << frame << " " << trace[frame];
+        EXPECT_EQ(trace::playerNumber(trace[frame], "vy"), 0.0) << "frame " << frame << " " << trace[frame];
     }
-    EXPECT_LT(playerField(trace[80], "vy"), 0.0) << trace[80];
-    EXPECT_LT(playerField(trace[81], "y"), playerField(trace[79], "y"));
+    EXPECT_LT(trace::playerNumber(trace[80], "vy"), 0.0) << trace[80];
+    EXPECT_LT(trace::playerNumber(trace[81], "y"), trace::playerNumber(trace[79], "y"));
 }
 
 TEST_F(MenuRun, PointerHoverAndClick)
@@ -219,13 +204,13 @@ TEST_F(MenuRun, AfterTheLastLifeTheStartPageComesBackForANewGame)
         ++over;
     }
     ASSERT_LT(over, 150u) << "the lives did not run out";
-    EXPECT_EQ(playerField(trace[over - 1], "lives"), 0);
+    EXPECT_EQ(trace::playerNumber(trace[over - 1], "lives"), 0);
     EXPECT_TRUE(has(trace[over], "\"started\":false"));
     EXPECT_TRUE(has(trace[over], menuPage("start page", 0, startItems)));
     EXPECT_TRUE(has(trace[150], "\"mode\":\"Playing\",\"quit\":false,\"started\":true,"));
-    EXPECT_EQ(number(trace[150], "level"), 0);
-    EXPECT_EQ(playerField(trace[150], "lives"), 3);
-    EXPECT_EQ(playerField(trace[150], "y"), 0);
+    EXPECT_EQ(trace::number(trace[150], "level"), 0);
+    EXPECT_EQ(trace::playerNumber(trace[150], "lives"), 3);
+    EXPECT_EQ(trace::playerNumber(trace[150], "y"), 0);
 }
 
 namespace {
@@ -354,5 +339,5 @@ TEST_F(MenuRun, StartEndsARebindingOnTheHandheld)
     EXPECT_TRUE(has(trace[10], "\"climb up\":119,")) << trace[10];
     EXPECT_TRUE(has(trace[12], menuPage("start page", 0, startItems))) << trace[12];
     EXPECT_TRUE(has(trace[14], "\"mode\":\"Playing\"")) << trace[14];
-    EXPECT_GT(playerField(trace[29], "x"), playerField(trace[15], "x"));
+    EXPECT_GT(trace::playerNumber(trace[29], "x"), trace::playerNumber(trace[15], "x"));
 }

@@ -1,4 +1,5 @@
 #include "ToolRunFixture.h"
+#include "support/TraceFields.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +10,7 @@
 
 namespace {
 
-// The number after "key": in text, searching from the given position; NaN
-// when the key is missing.
-double numberAfter(const std::string& text, const std::string& key, size_t from = 0)
-{
-    size_t at = text.find("\"" + key + "\":", from);
-    if (at == std::string::npos)
-        return std::nan("");
-    return std::strtod(text.c_str() + at + key.size() + 3, nullptr);
-}
-
-// The player's object and the entry of the named object in "inplay".
-std::string playerPart(const std::string& line)
-{
-    size_t start = line.find("\"player\":{");
-    size_t end = line.find('}', start);
-    return start == std::string::npos ? "" : line.substr(start, end - start + 1);
-}
-
+// The entry of the named object in "inplay".
 std::string inPlayEntry(const std::string& line, const std::string& name)
 {
     size_t list = line.find("\"inplay\":[");
@@ -98,7 +82,7 @@ TEST_F(PlayTrace, WalkingAndFallingFrameByFrame)
     for (int frame = 0; frame < 12; ++frame) {
         SCOPED_TRACE(frame);
         const std::string& line = trace[static_cast<size_t>(frame)];
-        std::string player = playerPart(line);
+        std::string player = trace::object(line, "player");
         ASSERT_FALSE(player.empty()) << line;
         if (frame < 5)
             vx += 1.0;
@@ -107,11 +91,11 @@ TEST_F(PlayTrace, WalkingAndFallingFrameByFrame)
             if (vx > 0.001)
                 vx -= 0.05;
         }
-        EXPECT_NEAR(numberAfter(player, "x"), x, 1e-9);
-        EXPECT_NEAR(numberAfter(player, "vx"), vx, 1e-9);
-        EXPECT_EQ(numberAfter(player, "vy"), 0.0);
-        EXPECT_NEAR(numberAfter(player, "y"), 75.95, 1e-9);
-        EXPECT_NEAR(numberAfter(player, "mana"), 0.0015 * (frame + 1), 1e-12);
+        EXPECT_NEAR(trace::number(player, "x"), x, 1e-9);
+        EXPECT_NEAR(trace::number(player, "vx"), vx, 1e-9);
+        EXPECT_EQ(trace::number(player, "vy"), 0.0);
+        EXPECT_NEAR(trace::number(player, "y"), 75.95, 1e-9);
+        EXPECT_NEAR(trace::number(player, "mana"), 0.0015 * (frame + 1), 1e-12);
         EXPECT_NE(player.find("\"runes\":[]"), std::string::npos);
         EXPECT_NE(player.find("\"properties\":[\"solid\",\"heavy\",\"player\"]"),
                   std::string::npos);
@@ -126,19 +110,19 @@ TEST_F(PlayTrace, WalkingAndFallingFrameByFrame)
         EXPECT_EQ(crate.rfind("{\"class\":\"MovingGroundObject\",\"name\":\"crate\",\"x\":200,", 0),
                   0u)
             << crate;
-        EXPECT_EQ(numberAfter(crate, "vy"), frame + 1.0);
-        EXPECT_NEAR(numberAfter(crate, "y"), (frame + 1) * (frame + 2) / 2.0, 1e-9);
+        EXPECT_EQ(trace::number(crate, "vy"), frame + 1.0);
+        EXPECT_NEAR(trace::number(crate, "y"), (frame + 1) * (frame + 2) / 2.0, 1e-9);
         EXPECT_NE(crate.find("\"properties\":[\"solid\",\"heavy\"]"), std::string::npos);
         // The player came into play first.
         EXPECT_LT(line.find("\"class\":\"Player\""), line.find("\"name\":\"crate\""));
-        EXPECT_EQ(numberAfter(line, "active"), 2.0);
+        EXPECT_EQ(trace::number(line, "active"), 2.0);
     }
     // At rest on the earth, less than a tenth of a unit above it.
     std::string crate = inPlayEntry(trace.back(), "crate");
-    EXPECT_EQ(numberAfter(crate, "vy"), 0.0);
-    EXPECT_LT(numberAfter(crate, "y") + 10.0, 96.0);
-    EXPECT_GT(numberAfter(crate, "y") + 10.0, 96.0 - 0.1 - 1e-9);
-    EXPECT_NEAR(numberAfter(playerPart(trace.back()), "vx"), 0.0, 1e-9);
+    EXPECT_EQ(trace::number(crate, "vy"), 0.0);
+    EXPECT_LT(trace::number(crate, "y") + 10.0, 96.0);
+    EXPECT_GT(trace::number(crate, "y") + 10.0, 96.0 - 0.1 - 1e-9);
+    EXPECT_NEAR(trace::number(trace::object(trace.back(), "player"), "vx"), 0.0, 1e-9);
 }
 
 // Five jars in the hero's way give 5 mana: from the next frame on one rune
@@ -155,23 +139,23 @@ TEST_F(PlayTrace, JarsGiveManaAndTheFirstRuneAppears)
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> trace = lines("trace.jsonl");
     ASSERT_EQ(trace.size(), 20u);
-    EXPECT_EQ(numberAfter(trace[0], "active"), 7.0);
+    EXPECT_EQ(trace::number(trace[0], "active"), 7.0);
     EXPECT_NE(inPlayEntry(trace[0], "jar").find("\"class\":\"ManaJar\""), std::string::npos);
 
     size_t full = 0;
-    while (full < trace.size() && numberAfter(playerPart(trace[full]), "mana") < 5.0)
+    while (full < trace.size() && trace::number(trace::object(trace[full], "player"), "mana") < 5.0)
         ++full;
     ASSERT_LT(full + 1, trace.size());
-    std::string before = playerPart(trace[full]);
-    EXPECT_NEAR(numberAfter(before, "mana"), 5.0 + 0.0015 * (full + 1), 1e-9);
+    std::string before = trace::object(trace[full], "player");
+    EXPECT_NEAR(trace::number(before, "mana"), 5.0 + 0.0015 * (full + 1), 1e-9);
     EXPECT_NE(before.find("\"runes\":[]"), std::string::npos) << before;
     EXPECT_EQ(inPlayEntry(trace[full], "jar"), "");
-    EXPECT_EQ(numberAfter(trace[full], "active"), 2.0);
+    EXPECT_EQ(trace::number(trace[full], "active"), 2.0);
 
-    std::string after = playerPart(trace[full + 1]);
+    std::string after = trace::object(trace[full + 1], "player");
     // 100 sin(-0.05) = -4.998 and 100 cos(-0.05) = 99.875, each cut to a whole number.
-    double runeX = numberAfter(before, "x") + 10.0 - 4.0;
-    double runeY = numberAfter(before, "y") + 10.0 - 99.0;
+    double runeX = trace::number(before, "x") + 10.0 - 4.0;
+    double runeY = trace::number(before, "y") + 10.0 - 99.0;
     size_t at = after.find("\"runes\":[[");
     ASSERT_NE(at, std::string::npos) << after;
     const char* runes = after.c_str() + at + std::string("\"runes\":[[").size();

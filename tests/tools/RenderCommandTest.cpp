@@ -3,7 +3,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,10 +152,38 @@ TEST_F(Render, BadCommandLinesAndLevelsFail)
     }
 }
 
+namespace {
+
+// The layout's columns and rows of a bundled level file.
+std::pair<int, int> layoutSize(const std::string& level)
+{
+    std::ifstream in(sourcePath("game/data/levels/" + level));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = text.find("<layout>");
+    size_t end = text.find("</layout>");
+    EXPECT_NE(start, std::string::npos) << level;
+    std::istringstream rows(text.substr(start + 8, end - start - 8));
+    int columns = 0;
+    int count = 0;
+    for (std::string row; std::getline(rows, row);) {
+        if (row.empty())
+            continue;
+        columns = std::max(columns, static_cast<int>(row.size()));
+        ++count;
+    }
+    return {columns, count};
+}
+
+}  // namespace
+
+// Every bundled level renders whole: a quarter of its 32-pixel cells a side,
+// in many colours, and each level its own picture.
 TEST(BundledGame, RendersEveryLevel)
 {
     ScratchDir out;
+    std::vector<std::set<uint32_t>> pictures;
     for (const char* level : {"level1.xml", "level2.xml"}) {
+        SCOPED_TRACE(level);
         std::string file = out.path() + "/" + level + ".png";
         ProcessResult result = runProcess(RUNEWALD_TOOL_PATH,
                                           {"render", level, "--scale", "4", "--out", file},
@@ -156,7 +191,18 @@ TEST(BundledGame, RendersEveryLevel)
         ASSERT_EQ(result.status, 0) << result.err;
         SDL_Surface* image = IMG_Load(file.c_str());
         ASSERT_NE(image, nullptr) << level;
-        EXPECT_GT(image->w, 0);
+        auto [columns, rows] = layoutSize(level);
+        EXPECT_EQ(image->w, columns * 32 / 4);
+        EXPECT_EQ(image->h, rows * 32 / 4);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x)
+                colours.insert(pixelAt(image, x, y));
+        EXPECT_GE(colours.size(), 64u);
+        // The sky at the top differs from the ground at the bottom.
+        EXPECT_NE(pixelAt(image, image->w / 2, 0), pixelAt(image, image->w / 2, image->h - 1));
+        pictures.push_back(colours);
         SDL_FreeSurface(image);
     }
+    EXPECT_NE(pictures[0], pictures[1]);
 }

@@ -1,9 +1,10 @@
-#include "TraceFields.h"
 #include "support/TestSupport.h"
+#include "support/TraceFields.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,7 @@
 namespace {
 
 // One recorded playthrough of a bundled level: it must reach the next level
-// without losing a life. Its comments name the level (--start-level N) and, when
+// without the player ever being hurt. Its comments name the level (--start-level N) and, when
 // it needs more than the default, the frames to play (--frames F).
 struct Replay {
     std::string script;  // below tests/replays
@@ -74,6 +75,24 @@ std::vector<Replay> bundledReplays()
     return replays;
 }
 
+// Checks one trace line of play: a hurt leaves the player invulnerable for a
+// while (or dying) and takes 10 mana, where a cast takes a quarter; losing no
+// life is not enough. mana carries the player's mana from line to line
+// (NaN before the first).
+void expectUnhurt(const std::string& line, int frame, double& mana)
+{
+    std::string player = trace::object(line, "player");
+    EXPECT_EQ(trace::number(player, "lives"), 3) << "a life was lost in frame " << frame;
+    EXPECT_EQ(player.find("\"invulnerable\""), std::string::npos)
+        << "the player was hurt in frame " << frame << ": " << player;
+    EXPECT_EQ(player.find("\"dying\""), std::string::npos) << frame << ": " << player;
+    double now = trace::number(player, "mana");
+    if (!std::isnan(mana)) {
+        EXPECT_GT(now, mana - 0.25 - 1e-9) << "mana lost in frame " << frame << ": " << player;
+    }
+    mana = now;
+}
+
 class BundledLevelReplay : public testing::TestWithParam<Replay> {};
 
 TEST(BundledLevelReplays, EveryBundledLevelHasOne)
@@ -88,7 +107,7 @@ TEST(BundledLevelReplays, EveryBundledLevelHasOne)
         EXPECT_TRUE(covered[level]) << "no replay plays level " << level;
 }
 
-TEST_P(BundledLevelReplay, ReachesTheNextLevelWithoutLosingALife)
+TEST_P(BundledLevelReplay, ReachesTheNextLevelUnhurt)
 {
     const Replay& replay = GetParam();
     ScratchDir scratch;
@@ -104,11 +123,13 @@ TEST_P(BundledLevelReplay, ReachesTheNextLevelWithoutLosingALife)
     std::ifstream in(trace);
     int finishedAt = -1;
     int frame = 0;
+    double mana = std::nan("");
     for (std::string line; std::getline(in, line); ++frame) {
-        ASSERT_NE(line.find("\"mode\":\"Playing\""), std::string::npos) << line;
-        long level = fieldAfter(line, "level");
-        long lives = fieldAfter(line, "lives", line.find("\"player\":"));
-        ASSERT_EQ(lives, 3) << "a life was lost in frame " << frame << ": " << line;
+        ASSERT_EQ(trace::text(line, "mode"), "Playing") << line;
+        double level = trace::number(line, "level");
+        expectUnhurt(line, frame, mana);
+        if (HasFailure())
+            return;
         if (level == replay.nextLevel && finishedAt < 0)
             finishedAt = frame;
         if (finishedAt < 0) {
@@ -121,7 +142,7 @@ TEST_P(BundledLevelReplay, ReachesTheNextLevelWithoutLosingALife)
 
 // game.txt starts on the start page, chooses "New Game" and plays every level of
 // game.xml in order until the first one starts again (tools/make_game_replay.py).
-TEST(WholeGameReplay, PlaysEveryLevelInOrderWithoutLosingALife)
+TEST(WholeGameReplay, PlaysEveryLevelInOrderUnhurt)
 {
     std::string script = sourcePath("tests/replays/game.txt");
     std::ifstream header(script);
@@ -145,14 +166,16 @@ TEST(WholeGameReplay, PlaysEveryLevelInOrderWithoutLosingALife)
     std::vector<long> order;  // each level as it comes into play
     std::ifstream in(trace);
     int frame = 0;
+    double mana = std::nan("");
     for (std::string line; std::getline(in, line); ++frame) {
         if (line.find("\"mode\":\"Playing\"") == std::string::npos)
             continue;
-        long level = fieldAfter(line, "level");
+        long level = static_cast<long>(trace::number(line, "level"));
         if (order.empty() || order.back() != level)
             order.push_back(level);
-        long lives = fieldAfter(line, "lives", line.find("\"player\":"));
-        ASSERT_EQ(lives, 3) << "a life was lost in frame " << frame << ": " << line;
+        expectUnhurt(line, frame, mana);
+        if (testing::Test::HasFailure())
+            return;
     }
     EXPECT_EQ(frame, frames);
     std::vector<long> expected;

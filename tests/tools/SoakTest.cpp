@@ -3,6 +3,7 @@
 // sanitizer build any report ends the run with a failure; scripts/soak.sh runs
 // the same for a million frames.
 #include "support/TestSupport.h"
+#include "support/TraceFields.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,6 @@ std::vector<Soak> soaks()
     return all;
 }
 
-std::string modeOf(const std::string& line)
-{
-    size_t at = line.find("\"mode\":\"");
-    if (at == std::string::npos)
-        return "";
-    at += 8;
-    return line.substr(at, line.find('"', at) - at);
-}
-
 TEST(Soak, RandomPlayRunsCleanlyEverywhere)
 {
     std::vector<Soak> runs = soaks();
@@ -79,7 +71,7 @@ TEST(Soak, RandomPlayRunsCleanlyEverywhere)
         int lines = 0;
         bool quitAsked = false;
         for (std::string line; std::getline(in, line); ++lines) {
-            modes.insert(modeOf(line));
+            modes.insert(trace::text(line, "mode"));
             quitAsked = quitAsked || line.find("\"quit\":true") != std::string::npos;
         }
         // Every frame ran: a request to quit did not end the run.

@@ -1,5 +1,5 @@
-#include "TraceFields.h"
 #include "support/TestSupport.h"
+#include "support/TraceFields.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +91,10 @@ TEST_P(SolvableLevel, ItsWayFinishesTheLevelInTheRealGameWithoutLosingALife)
     std::ifstream trace(scratch.path() + "/trace.jsonl");
     long frame = 0;
     for (std::string line; std::getline(trace, line); ++frame) {
-        ASSERT_EQ(fieldAfter(line, "lives", line.find("\"player\":")), 3) << line;
+        ASSERT_EQ(trace::playerNumber(line, "lives"), 3) << line;
         // The game moves on in the frame after the one that touched the gate.
         long expected = frame < frames ? index : index + 1;
-        ASSERT_EQ(fieldAfter(line, "level"), expected) << line;
+        ASSERT_EQ(trace::number(line, "level"), expected) << line;
     }
     EXPECT_EQ(frame, frames + 1);
 }
