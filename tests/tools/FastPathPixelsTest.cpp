@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <set>
@@ -43,6 +44,18 @@ int bundledLevelCount()
     return count;
 }
 
+// The frames a replay's header asks for (--frames F), or 600.
+int replayFrames(const std::string& path)
+{
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line) && !line.empty() && line[0] == '#';) {
+        size_t at = line.find("--frames ");
+        if (at != std::string::npos)
+            return std::atoi(line.c_str() + at + 9);
+    }
+    return 600;
+}
+
 std::vector<Scene> scenes()
 {
     std::vector<Scene> result;
@@ -56,8 +69,9 @@ std::vector<Scene> scenes()
         std::string golden;
         if (std::ifstream(sourcePath(replay))) {
             arguments.insert(arguments.end(), {"--input", sourcePath(replay)});
-            // The golden run of the replay keeps the screen of frame 300.
-            shots.push_back(300);
+            // The golden run of the replay keeps the screen halfway through the
+            // frames its header names (600 when it names none), as tools/golden.py does.
+            shots.push_back(replayFrames(sourcePath(replay)) / 2);
             golden = "replay-" + name;
         } else {
             arguments.insert(arguments.end(), {"--random-input", "7"});
