@@ -16,22 +16,8 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 what=${1:-all}
 
-scripts/install-deps.sh
-
-# The cross compiler and the emulator.
-host_packages="crossbuild-essential-armel qemu-user"
-missing=""
-for p in $host_packages; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-        missing="$missing $p"
-    fi
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-    echo "Installing:$missing" >&2
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+# The cross compiler and the emulator, beside what the desktop build needs.
+scripts/install-deps.sh crossbuild-essential-armel qemu-user
 
 # The armel libraries, unpacked from Debian's packages with a private apt state,
 # so that neither the machine's package lists nor its installed packages change.

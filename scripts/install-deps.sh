@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the game, its tools and its tests need.
 # Runs apt-get only when something is missing, so repeated runs are quick.
+# Packages named as arguments are installed too (the browser and handheld builds
+# name their own).
 # clang and its runtime build the fuzz targets (scripts/fuzz.sh); vorbis-tools
 # gives tools/make_music.py its Ogg Vorbis encoder.
 set -eu
@@ -11,7 +13,8 @@ libxml2-dev libpng-dev libgtest-dev xvfb xauth
 python3 python3-pil fonts-dejavu-core vorbis-tools
 clang libclang-rt-dev
 dpkg-dev desktop-file-utils man-db
-valgrind"
+valgrind
+$*"
 
 missing=""
 for p in $packages; do

@@ -26,20 +26,7 @@ jobs=2
 # from elsewhere does not look for by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-scripts/install-deps.sh
-
-missing=""
-for p in emscripten chromium chromium-driver; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-        missing="$missing $p"
-    fi
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-    echo "Installing:$missing" >&2
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+scripts/install-deps.sh emscripten chromium chromium-driver
 
 # Debian's source packages of the libraries, unpacked under build-web/src.
 source_packages="zlib libpng1.6 libxml2"
