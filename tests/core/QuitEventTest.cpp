@@ -37,17 +37,23 @@ public:
 };
 
 // A game on a minimal game.xml with one small level, driven frame by frame.
+// A game of one small level with a player: enough for every mode.
+void writeSmallGame(const ScratchDir& scratch)
+{
+    scratch.write("game.xml",
+                  "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
+                  "<level>one.xml</level>"
+                  "<template class=\"Player\"><name>hero</name>"
+                  "<boundary x1=\"10\" y1=\"20\"/></template></game>");
+    scratch.write("data/levels/one.xml",
+                  "<level><layout>....\n....</layout>"
+                  "<levelobject type=\"hero\" x=\"40\" y=\"6\"/></level>");
+}
+
 struct QuitDriver {
     void start(const std::vector<std::string>& arguments)
     {
-        scratch.write("game.xml",
-                      "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
-                      "<level>one.xml</level>"
-                      "<template class=\"Player\"><name>hero</name>"
-                      "<boundary x1=\"10\" y1=\"20\"/></template></game>");
-        scratch.write("data/levels/one.xml",
-                      "<level><layout>....\n....</layout>"
-                      "<levelobject type=\"hero\" x=\"40\" y=\"6\"/></level>");
+        writeSmallGame(scratch);
         game.setPlatform(&events, &joystick, &clock);
         CaptureStderr();
         bool started = game.init() && game.start(arguments);
@@ -275,14 +281,7 @@ TEST(QuitEvent, SignalsEndTheRealProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir scratch;
-        scratch.write("game.xml",
-                      "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
-                      "<level>one.xml</level>"
-                      "<template class=\"Player\"><name>hero</name>"
-                      "<boundary x1=\"10\" y1=\"20\"/></template></game>");
-        scratch.write("data/levels/one.xml",
-                      "<level><layout>....\n....</layout>"
-                      "<levelobject type=\"hero\" x=\"40\" y=\"6\"/></level>");
+        writeSmallGame(scratch);
         Ended ended = signalTheGame(c.arguments, scratch.path(), c.signalNumber);
         EXPECT_TRUE(ended.exited) << "still running or killed by the signal\n" << ended.err;
         EXPECT_EQ(ended.status, 0) << ended.err;
