@@ -287,3 +287,24 @@ TEST(QuitEvent, SignalsEndTheRealProgram)
         EXPECT_EQ(ended.status, 0) << ended.err;
     }
 }
+
+// With unsaved changes the editor answers the first request as it answers the
+// first escape: the notice, and the next request quits.
+TEST(QuitEvent, InTheEditorWithUnsavedChangesWarnsFirst)
+{
+    QuitDriver test;
+    test.game.setEndOnQuitEvent(true);
+    test.start({"--lvledit", "one.xml"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(test.game.editor().resizeLevel(1, 0));
+    ASSERT_TRUE(test.game.editor().unsaved());
+
+    test.events.other(SDL_QUIT);
+    EXPECT_TRUE(test.frame());
+    EXPECT_EQ(test.game.quitRequested(), 0);
+    EXPECT_TRUE(test.game.editor().quitNoticeShown());
+
+    test.events.other(SDL_QUIT);
+    test.frame();
+    EXPECT_EQ(test.game.quitRequested(), 1);
+}
