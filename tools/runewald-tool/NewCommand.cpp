@@ -181,11 +181,8 @@ int newCommand(const std::vector<std::string>& arguments)
         fprintf(stderr, "%s: %s exists already; it is left as it is\n", commandName, target.c_str());
         return exitRunFailed;
     }
-    useDummyDrivers();
     Game game;
-    bool configured = game.init();
-    restoreStopSignals();
-    if (!configured) {
+    if (!initHeadless(game)) {
         fprintf(stderr, "%s: the game did not start\n", commandName);
         return exitRunFailed;
     }

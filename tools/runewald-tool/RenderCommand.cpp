@@ -353,11 +353,8 @@ int renderCommand(const std::vector<std::string>& arguments)
         fputs(renderUsage().c_str(), stdout);
         return exitSuccess;
     }
-    useDummyDrivers();
     Game game;
-    bool configured = game.init();
-    restoreStopSignals();
-    if (!configured) {
+    if (!initHeadless(game)) {
         fprintf(stderr, "%s: the game did not start\n", commandName);
         return exitRunFailed;
     }

@@ -14,3 +14,11 @@ void restoreStopSignals()
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
 }
+
+bool initHeadless(Game& game)
+{
+    useDummyDrivers();
+    bool configured = game.init();
+    restoreStopSignals();
+    return configured;
+}

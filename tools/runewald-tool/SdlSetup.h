@@ -2,6 +2,7 @@
 
 // Steps every command that starts the game takes around Game::init.
 
+#include "core/Game.h"
 #include "core/platform/Screen.h"
 
 #include <cstdint>
@@ -22,7 +23,11 @@ private:
 // Game::init.
 void useDummyDrivers();
 
-// SDL turns interrupt and termination signals into quit events, which the game
-// ignores; after Game::init this hands them back to the default action so that
-// the tool stays stoppable.
+// SDL turns interrupt and termination signals into quit events; after
+// Game::init this hands them back to the default action so that the tool stops
+// at once, whatever the game is doing.
 void restoreStopSignals();
+
+// The three steps above in order, for commands that only read, draw or search:
+// false when Game::init failed (it has written its own message).
+bool initHeadless(Game& game);

@@ -148,11 +148,8 @@ int solveCommand(const std::vector<std::string>& arguments)
         fputs(solveUsage().c_str(), stdout);
         return exitSuccess;
     }
-    useDummyDrivers();
     Game game;
-    bool configured = game.init();
-    restoreStopSignals();
-    if (!configured)
+    if (!initHeadless(game))
         return exitUsage;
     Level level;
     level.setBroadPhase(true);
