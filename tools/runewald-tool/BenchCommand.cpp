@@ -203,7 +203,7 @@ bool quietly(Load load)
     return result;
 }
 
-// The crowded level's simulation and the large level's loading, in the
+// The crowded levels' simulation and the large level's loading, in the
 // generated game of the current directory.
 bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
 {
@@ -211,13 +211,20 @@ bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
     if (!game.init())
         return false;
     restoreStopSignals();
-    Figure crowd{"simulation crowded " + std::to_string(options.crowd) + " objects", "/frame",
-                 {}, {}};
-    if (!play(game, 0, {}, true, meter, options.crowdFrames, Measure::Update, crowd.counts) ||
-        !play(game, 0, {}, false, meter, options.crowdFrames, Measure::Update,
-              crowd.floorCounts))
-        return false;
-    printFigure(crowd, meter);
+    // Level 0 holds the mixed crowd, level 1 the walkers on the long floors.
+    const std::string crowds[] = {"simulation crowded " + std::to_string(options.crowd) +
+                                      " objects",
+                                  "simulation floors " + std::to_string(options.crowd) +
+                                      " walkers"};
+    for (uint32_t index = 0; index < 2; ++index) {
+        Figure crowd{crowds[index], "/frame", {}, {}};
+        if (!play(game, index, {}, true, meter, options.crowdFrames, Measure::Update,
+                  crowd.counts) ||
+            !play(game, index, {}, false, meter, options.crowdFrames, Measure::Update,
+                  crowd.floorCounts))
+            return false;
+        printFigure(crowd, meter);
+    }
 
     const std::string file = "large.xml";
     const std::string path = "./data/levels/" + file;
@@ -291,9 +298,9 @@ std::vector<ToolOption> benchOptionTable(BenchOptions& options)
          count(options.frames, "--frames", 1000000)},
         {"--replay", "N:FILE", "play level N (from 0) with the input script FILE (repeatable)",
          [&options](const std::string& value) { return parseReplay(value, options); }},
-        {"--crowd", "N", "objects in the generated crowded level (default 2000)",
+        {"--crowd", "N", "objects in each generated crowded level (default 2000)",
          count(options.crowd, "--crowd", 100000)},
-        {"--crowd-frames", "N", "frames played on the crowded level (default 10)",
+        {"--crowd-frames", "N", "frames played on each crowded level (default 10)",
          count(options.crowdFrames, "--crowd-frames", 1000000)},
         {"--load-bytes", "N", "size of the generated level that is loaded (default 1000000)",
          count(options.loadBytes, "--load-bytes", 100000000)},
@@ -342,7 +349,8 @@ bool makeWorkDirectory(BenchOptions& options, bool& temporary)
 
 void removeWorkDirectory(const std::string& directory)
 {
-    for (const char* file : {"/data/levels/crowded.xml", "/data/levels/large.xml",
+    for (const char* file : {"/data/levels/crowded.xml", "/data/levels/floors.xml",
+                             "/data/levels/large.xml",
                              "/data/images/box.png", "/game.xml"})
         std::remove((directory + file).c_str());
     for (const char* sub : {"/data/levels", "/data/images", "/data/sounds", "/data", ""})
