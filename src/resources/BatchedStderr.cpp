@@ -17,6 +17,11 @@ BatchedStderr::BatchedStderr() : buffer_(new char[bufferBytes])
 
 BatchedStderr::~BatchedStderr()
 {
+    // A flush that fails (a full disk, a closed descriptor) drops what it held,
+    // as the unbuffered stream would have dropped those lines, and leaves the
+    // stream empty, so that it lets the buffer go. Should it still refuse, it
+    // keeps the buffer, which then must never be freed.
     std::fflush(stderr);
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    if (std::setvbuf(stderr, nullptr, _IONBF, 0) != 0)
+        static_cast<void>(buffer_.release());
 }
