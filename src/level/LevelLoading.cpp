@@ -8,6 +8,7 @@
 #include "objects/ObjectPlacement.h"
 #include "objects/PlayerObject.h"
 #include "objects/TemplateReader.h"
+#include "resources/BatchedStderr.h"
 #include "resources/TextNumbers.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ Level::~Level() = default;
 
 bool Level::load(const std::string& fileName, const TemplateMap* globals)
 {
+    BatchedStderr batched;
     if (!reader_.open("./data/levels/" + fileName, "level"))
         return false;
     return readLevel(globals);
@@ -128,6 +130,7 @@ bool Level::load(const std::string& fileName, const TemplateMap* globals)
 
 bool Level::loadText(const std::string& text, const TemplateMap* globals)
 {
+    BatchedStderr batched;
     if (!reader_.openText(text, "level"))
         return false;
     return readLevel(globals);

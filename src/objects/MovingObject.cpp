@@ -36,7 +36,8 @@ void MovingObject::appendRoutePoint(double speed, double degrees, int32_t ticks)
 
 void MovingObject::reportRoutePoints(size_t count)
 {
-    // stderr is unbuffered: every write is a system call, so the lines go out
+    // Outside a level load stderr is unbuffered, every write a system call;
+    // within one every write is still a call into stdio. So the lines go out
     // a batch at a time rather than one by one.
     static const char line[] = "Added route coord\n";
     constexpr size_t lineLength = sizeof line - 1;

@@ -12,6 +12,7 @@ struct BenchOptions {
     uint64_t crowdFrames = 10;
     uint64_t loadBytes = 1000000;  // size of the generated level that is loaded
     uint64_t loadRepeat = 5;
+    bool loadingOnly = false;  // skip the bundled levels and the crowd
     std::string callgrindOut;  // valgrind's --callgrind-out-file, when given
     std::string workDirectory;  // for generated files; empty: a temporary one
     bool help = false;
