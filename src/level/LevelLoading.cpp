@@ -48,15 +48,6 @@ int32_t integerAttribute(const XmlReader& reader, const char* name)
     return value ? parseInteger(*value) : 0;
 }
 
-// The classes whose level objects read a route. Compared as views, which look
-// at the lengths first: every level object asks.
-bool followsRoute(std::string_view classWord)
-{
-    return classWord == std::string_view("MovingGroundObject") ||
-           classWord == std::string_view("MovingFlyingObject") ||
-           classWord == std::string_view("EnemyGroundObject");
-}
-
 }  // namespace
 
 // The level's templates as the template reader fills them: the level owns what
@@ -318,7 +309,7 @@ bool Level::readObject(std::vector<BaseObject*>& throwers)
         fprintf(stderr, "Warning: object type %s cannot be placed in a level\n", type->c_str());
         return true;
     }
-    if (followsRoute(classWord))
+    if (readsRoute(classWord))
         readRoute(*created);
     BaseObject& object = place(std::move(created), source, x, y, vx, vy);
     if (std::string_view(classWord) == std::string_view("Player"))

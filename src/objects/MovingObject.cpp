@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr double radiansPerDegree = 0.017453292519943295;
@@ -27,11 +28,29 @@ void MovingObject::reserveRoute(size_t points)
 
 void MovingObject::appendRoutePoint(double speed, double degrees, int32_t ticks)
 {
+    route_.push_back(routePoint(speed, degrees, ticks));
+}
+
+RoutePoint MovingObject::routePoint(double speed, double degrees, int32_t ticks)
+{
     RoutePoint point;
     point.ticks = ticks;
     point.speed = speed;
     point.direction = degrees * radiansPerDegree;
-    route_.push_back(point);
+    return point;
+}
+
+double MovingObject::degreesOf(const RoutePoint& point)
+{
+    return point.direction * degreesPerRadian;
+}
+
+void MovingObject::setRoute(std::vector<RoutePoint> route)
+{
+    route_ = std::move(route);
+    // The index of a longer route could point past the end of this one.
+    routeIndex_ = 0;
+    ticksLeft_ = 0;
 }
 
 void MovingObject::reportRoutePoints(size_t count)
@@ -132,7 +151,7 @@ std::string MovingObject::toXml(bool asLevelObject) const
     text += xmlTag("route", nullptr, TagKind::Open, true);
     for (const RoutePoint& point : route_) {
         AttributeList pointAttributes{
-            {"direction", formatDecimal(point.direction * degreesPerRadian)},
+            {"direction", formatDecimal(degreesOf(point))},
             {"speed", formatDecimal(point.speed)},
             {"ticks", formatInteger(point.ticks)},
         };
