@@ -206,6 +206,141 @@ void settleAllocator()
     std::free(block);
 }
 
+// What one frame of a level cost on the handheld: its update, its drawing and
+// SDL's own blits of what that drawing blitted (0 when the frame drew nothing,
+// as when the level restarts).
+struct FrameCost {
+    uint64_t update = 0;
+    uint64_t draw = 0;
+    uint64_t blits = 0;
+};
+
+// Under the qemu plugin the counts do not disturb the play, so a single play
+// measures all three parts of every frame, and the frames can be told apart.
+class HandheldObserver : public FrameObserver {
+public:
+    HandheldObserver(Game& game, BenchMeter& meter, ScriptPlayer& player, uint64_t frames,
+                     std::vector<FrameCost>& costs)
+        : game_(game), meter_(meter), player_(player), frames_(frames), costs_(costs)
+    {
+    }
+
+    void beforeFrame(uint64_t frame) override
+    {
+        player_.beginFrame(frame);
+        cost_ = FrameCost();
+        updated_ = false;
+    }
+
+    bool afterFrame(uint64_t frame) override
+    {
+        if (updated_)
+            costs_.push_back(cost_);
+        return frame + 1 < frames_;
+    }
+
+    void beforePart(LevelFramePart part) override
+    {
+        if (part == LevelFramePart::Draw) {
+            blits_.clear();
+            game_.screen().setBlitLog(&blits_);
+        }
+        meter_.start();
+    }
+
+    void afterPart(LevelFramePart part) override
+    {
+        meter_.stop();
+        if (part == LevelFramePart::Update) {
+            cost_.update = meter_.take();
+            updated_ = true;
+            return;
+        }
+        cost_.draw = meter_.take();
+        game_.screen().setBlitLog(nullptr);
+        SDL_Surface* target = game_.screen().surface();
+        meter_.start();
+        for (const RecordedBlit& blit : blits_) {
+            SDL_Rect source = blit.source;
+            SDL_Rect destination = blit.destination;
+            SDL_BlitSurface(blit.image, blit.whole ? nullptr : &source, target, &destination);
+        }
+        meter_.stop();
+        cost_.blits = meter_.take();
+    }
+
+private:
+    Game& game_;
+    BenchMeter& meter_;
+    ScriptPlayer& player_;
+    uint64_t frames_;
+    std::vector<FrameCost>& costs_;
+    FrameCost cost_;
+    bool updated_ = false;
+    std::vector<RecordedBlit> blits_;
+};
+
+// The mean and the worst of one part of the frames, beside the floor.
+void printHandheld(const std::string& what, const std::string& level,
+                   const std::vector<FrameCost>& costs, uint64_t (*part)(const FrameCost&),
+                   const BenchMeter& meter)
+{
+    Figure mean{"handheld " + what + " " + level, "/frame", {}, {}};
+    size_t worst = 0;
+    for (size_t i = 0; i < costs.size(); ++i) {
+        mean.counts.push_back(part(costs[i]));
+        mean.floorCounts.push_back(costs[i].blits);
+        if (part(costs[i]) > part(costs[worst]))
+            worst = i;
+    }
+    printFigure(mean, meter);
+    if (costs.empty())
+        return;
+    // The frame is counted among the level frames measured, from 0.
+    Figure top{"handheld worst " + what + " " + level + " frame " + std::to_string(worst), "",
+               {part(costs[worst])}, {costs[worst].blits}};
+    printFigure(top, meter);
+}
+
+// Every level of game.xml played once under the counting plugin: the update,
+// the drawing and the whole frame, each as the mean and the worst frame, with
+// SDL's own blits of the frame's images as the floor.
+bool benchHandheld(const BenchOptions& options, BenchMeter& meter)
+{
+    Game game;
+    if (!game.init())
+        return false;
+    restoreStopSignals();
+    std::vector<std::string> levels = game.levelFiles();
+    for (uint32_t index = 0; index < levels.size(); ++index) {
+        std::vector<ScriptEvent> script;
+        auto replay = options.replays.find(index);
+        if (replay != options.replays.end() && !loadInputScript(replay->second, script))
+            return false;
+        ScriptPlayer player(script, nullptr, nullptr);
+        VirtualClock clock;
+        game.setPlatform(&player, &player, &clock);
+        game.setBroadPhase(true);
+        if (!game.startAtLevel(index)) {
+            fprintf(stderr, "%s: level %u did not start\n", commandName, index);
+            return false;
+        }
+        std::vector<FrameCost> costs;
+        HandheldObserver observer(game, meter, player, options.frames, costs);
+        game.run(&observer);
+        game.setPlatform(nullptr, nullptr, nullptr);
+        if (meter.failed())
+            return false;
+        printHandheld("update", levels[index], costs,
+                      [](const FrameCost& cost) { return cost.update; }, meter);
+        printHandheld("drawing", levels[index], costs,
+                      [](const FrameCost& cost) { return cost.draw; }, meter);
+        printHandheld("frame", levels[index], costs,
+                      [](const FrameCost& cost) { return cost.update + cost.draw; }, meter);
+    }
+    return true;
+}
+
 // Runs load with the standard error stream sent to /dev/null: a big level's
 // loader writes a line per route point, which says nothing here.
 template <typename Load>
@@ -353,6 +488,12 @@ std::vector<ToolOption> benchOptionTable(BenchOptions& options)
              options.callgrindOut = value;
              return true;
          }},
+        {"--count-file", "FILE", "count the handheld's instructions: the bundled levels only, "
+                                 "under qemu-arm -plugin armcount.so,out=FILE",
+         [&options](const std::string& value) {
+             options.countFile = value;
+             return true;
+         }},
         {"--work-dir", "DIR", "write the generated game into DIR (kept) instead of a "
                               "temporary directory",
          [&options](const std::string& value) {
@@ -434,8 +575,10 @@ int benchCommand(const std::vector<std::string>& arguments)
     }
     useDummyDrivers();
     BenchMeter meter;
-    if (!meter.init(options.callgrindOut))
+    if (!meter.init(options.callgrindOut, options.countFile))
         return exitRunFailed;
+    if (!options.countFile.empty())
+        return benchHandheld(options, meter) ? exitSuccess : exitRunFailed;
     // Scripts named relative to the working directory stay readable after the
     // change to the generated game.
     char here[PATH_MAX];

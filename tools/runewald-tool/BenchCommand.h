@@ -14,6 +14,7 @@ struct BenchOptions {
     uint64_t loadRepeat = 5;
     bool loadingOnly = false;  // skip the bundled levels and the crowd
     std::string callgrindOut;  // valgrind's --callgrind-out-file, when given
+    std::string countFile;     // the armcount plugin's out=FILE: the handheld's figures
     std::string workDirectory;  // for generated files; empty: a temporary one
     bool help = false;
 };
