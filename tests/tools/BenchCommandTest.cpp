@@ -55,10 +55,14 @@ TEST(BenchCommand, PrintsOneWellFormedLinePerFigure)
         expected.push_back("drawing " + level);
     }
     expected.push_back("simulation crowded 40 objects");
-    ASSERT_EQ(names.size(), expected.size() + 1) << result.out;
+    expected.push_back("simulation floors 40 walkers");
+    // Then loading, in instructions or time and in processor time.
+    ASSERT_EQ(names.size(), expected.size() + 2) << result.out;
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(names[i], expected[i]);
-    EXPECT_EQ(names.back().rfind("loading large.xml 0.0", 0), 0u) << names.back();
+    const std::string& loading = names[names.size() - 2];
+    EXPECT_EQ(loading.rfind("loading large.xml 0.0", 0), 0u) << loading;
+    EXPECT_EQ(names.back(), loading + " processor time");
     // The generated game stays in the directory given.
     EXPECT_FALSE(scratch.read("made/data/levels/large.xml").empty());
 }
