@@ -6,6 +6,7 @@
 #
 #   scripts/handheld.sh            everything
 #   scripts/handheld.sh replays    only the replay comparison (builds what is missing)
+#   scripts/handheld.sh tool       only the ARM runewald-tool (scripts/bench.sh --handheld)
 #
 # Installs what is missing: the host build's packages, Debian's armel cross
 # compiler and qemu-user. The armel libraries the game links are downloaded as
@@ -69,6 +70,7 @@ if [ "$what" = all ]; then
 else
     cmake --build "$work/build" -j "$jobs" --target runewald-tool
 fi
+[ "$what" != tool ] || exit 0
 
 if [ "$what" = all ]; then
     echo "== tests on ARM (qemu) ==" >&2

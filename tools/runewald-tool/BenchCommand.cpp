@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ struct Figure {
     std::string per;  // "/frame" or ""
     std::vector<uint64_t> counts;
     std::vector<uint64_t> floorCounts;
+    const char* unit = nullptr;  // the meter's unit when null
 };
 
 // Instruction counts do not vary between runs, so their mean is exact; times
@@ -60,10 +62,11 @@ double summary(std::vector<uint64_t> counts, bool instructions)
 void printFigure(const Figure& figure, const BenchMeter& meter)
 {
     // The ratio is that of the whole numbers printed, so that a reader's
-    // VALUE / FLOOR gives it too.
-    double value = std::round(summary(figure.counts, meter.countsInstructions()));
-    double floor = std::round(summary(figure.floorCounts, meter.countsInstructions()));
-    std::string unit = std::string(meter.unit()) + figure.per;
+    // VALUE / FLOOR gives it too. A figure with its own unit is a time.
+    bool instructions = figure.unit == nullptr && meter.countsInstructions();
+    double value = std::round(summary(figure.counts, instructions));
+    double floor = std::round(summary(figure.floorCounts, instructions));
+    std::string unit = std::string(figure.unit ? figure.unit : meter.unit()) + figure.per;
     printf("%s: %.0f %s, floor %.0f %s, ratio %.3f\n", figure.name.c_str(), value, unit.c_str(),
            floor, unit.c_str(), floor > 0.0 ? value / floor : 0.0);
     fflush(stdout);
@@ -182,6 +185,162 @@ bool benchBundledLevels(const BenchOptions& options, BenchMeter& meter)
     return true;
 }
 
+// Processor time (user plus system) of the calling thread, in nanoseconds: what
+// a load costs where instruction counts leave out the system calls and page
+// faults. The thread's own clock leaves out the game's audio thread beside it.
+uint64_t processorNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+// glibc's malloc keeps freed small blocks aside and sorts them all at the next
+// request of a kilobyte or more, wherever that comes. Each measured stretch
+// ends with such a request, so that it pays for sorting its own frees and not
+// for those of the stretch before it.
+void settleAllocator()
+{
+    // Volatile, or the compiler drops the pair.
+    void* volatile block = std::malloc(4096);
+    std::free(block);
+}
+
+// What one frame of a level cost on the handheld: its update, its drawing and
+// SDL's own blits of what that drawing blitted (0 when the frame drew nothing,
+// as when the level restarts).
+struct FrameCost {
+    uint64_t update = 0;
+    uint64_t draw = 0;
+    uint64_t blits = 0;
+};
+
+// Under the qemu plugin the counts do not disturb the play, so a single play
+// measures all three parts of every frame, and the frames can be told apart.
+class HandheldObserver : public FrameObserver {
+public:
+    HandheldObserver(Game& game, BenchMeter& meter, ScriptPlayer& player, uint64_t frames,
+                     std::vector<FrameCost>& costs)
+        : game_(game), meter_(meter), player_(player), frames_(frames), costs_(costs)
+    {
+    }
+
+    void beforeFrame(uint64_t frame) override
+    {
+        player_.beginFrame(frame);
+        cost_ = FrameCost();
+        updated_ = false;
+    }
+
+    bool afterFrame(uint64_t frame) override
+    {
+        if (updated_)
+            costs_.push_back(cost_);
+        return frame + 1 < frames_;
+    }
+
+    void beforePart(LevelFramePart part) override
+    {
+        if (part == LevelFramePart::Draw) {
+            blits_.clear();
+            game_.screen().setBlitLog(&blits_);
+        }
+        meter_.start();
+    }
+
+    void afterPart(LevelFramePart part) override
+    {
+        meter_.stop();
+        if (part == LevelFramePart::Update) {
+            cost_.update = meter_.take();
+            updated_ = true;
+            return;
+        }
+        cost_.draw = meter_.take();
+        game_.screen().setBlitLog(nullptr);
+        SDL_Surface* target = game_.screen().surface();
+        meter_.start();
+        for (const RecordedBlit& blit : blits_) {
+            SDL_Rect source = blit.source;
+            SDL_Rect destination = blit.destination;
+            SDL_BlitSurface(blit.image, blit.whole ? nullptr : &source, target, &destination);
+        }
+        meter_.stop();
+        cost_.blits = meter_.take();
+    }
+
+private:
+    Game& game_;
+    BenchMeter& meter_;
+    ScriptPlayer& player_;
+    uint64_t frames_;
+    std::vector<FrameCost>& costs_;
+    FrameCost cost_;
+    bool updated_ = false;
+    std::vector<RecordedBlit> blits_;
+};
+
+// The mean and the worst of one part of the frames, beside the floor.
+void printHandheld(const std::string& what, const std::string& level,
+                   const std::vector<FrameCost>& costs, uint64_t (*part)(const FrameCost&),
+                   const BenchMeter& meter)
+{
+    Figure mean{"handheld " + what + " " + level, "/frame", {}, {}};
+    size_t worst = 0;
+    for (size_t i = 0; i < costs.size(); ++i) {
+        mean.counts.push_back(part(costs[i]));
+        mean.floorCounts.push_back(costs[i].blits);
+        if (part(costs[i]) > part(costs[worst]))
+            worst = i;
+    }
+    printFigure(mean, meter);
+    if (costs.empty())
+        return;
+    // The frame is counted among the level frames measured, from 0.
+    Figure top{"handheld worst " + what + " " + level + " frame " + std::to_string(worst), "",
+               {part(costs[worst])}, {costs[worst].blits}};
+    printFigure(top, meter);
+}
+
+// Every level of game.xml played once under the counting plugin: the update,
+// the drawing and the whole frame, each as the mean and the worst frame, with
+// SDL's own blits of the frame's images as the floor.
+bool benchHandheld(const BenchOptions& options, BenchMeter& meter)
+{
+    Game game;
+    if (!game.init())
+        return false;
+    restoreStopSignals();
+    std::vector<std::string> levels = game.levelFiles();
+    for (uint32_t index = 0; index < levels.size(); ++index) {
+        std::vector<ScriptEvent> script;
+        auto replay = options.replays.find(index);
+        if (replay != options.replays.end() && !loadInputScript(replay->second, script))
+            return false;
+        ScriptPlayer player(script, nullptr, nullptr);
+        VirtualClock clock;
+        game.setPlatform(&player, &player, &clock);
+        game.setBroadPhase(true);
+        if (!game.startAtLevel(index)) {
+            fprintf(stderr, "%s: level %u did not start\n", commandName, index);
+            return false;
+        }
+        std::vector<FrameCost> costs;
+        HandheldObserver observer(game, meter, player, options.frames, costs);
+        game.run(&observer);
+        game.setPlatform(nullptr, nullptr, nullptr);
+        if (meter.failed())
+            return false;
+        printHandheld("update", levels[index], costs,
+                      [](const FrameCost& cost) { return cost.update; }, meter);
+        printHandheld("drawing", levels[index], costs,
+                      [](const FrameCost& cost) { return cost.draw; }, meter);
+        printHandheld("frame", levels[index], costs,
+                      [](const FrameCost& cost) { return cost.update + cost.draw; }, meter);
+    }
+    return true;
+}
+
 // Runs load with the standard error stream sent to /dev/null: a big level's
 // loader writes a line per route point, which says nothing here.
 template <typename Load>
@@ -203,7 +362,7 @@ bool quietly(Load load)
     return result;
 }
 
-// The crowded level's simulation and the large level's loading, in the
+// The crowded levels' simulation and the large level's loading, in the
 // generated game of the current directory.
 bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
 {
@@ -211,13 +370,22 @@ bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
     if (!game.init())
         return false;
     restoreStopSignals();
-    Figure crowd{"simulation crowded " + std::to_string(options.crowd) + " objects", "/frame",
-                 {}, {}};
-    if (!play(game, 0, {}, true, meter, options.crowdFrames, Measure::Update, crowd.counts) ||
-        !play(game, 0, {}, false, meter, options.crowdFrames, Measure::Update,
-              crowd.floorCounts))
-        return false;
-    printFigure(crowd, meter);
+    if (!options.loadingOnly) {
+        // Level 0 holds the mixed crowd, level 1 the walkers on the long floors.
+        const std::string crowds[] = {"simulation crowded " + std::to_string(options.crowd) +
+                                          " objects",
+                                      "simulation floors " + std::to_string(options.crowd) +
+                                          " walkers"};
+        for (uint32_t index = 0; index < 2; ++index) {
+            Figure crowd{crowds[index], "/frame", {}, {}};
+            if (!play(game, index, {}, true, meter, options.crowdFrames, Measure::Update,
+                      crowd.counts) ||
+                !play(game, index, {}, false, meter, options.crowdFrames, Measure::Update,
+                      crowd.floorCounts))
+                return false;
+            printFigure(crowd, meter);
+        }
+    }
 
     const std::string file = "large.xml";
     const std::string path = "./data/levels/" + file;
@@ -226,24 +394,33 @@ bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
     char size[64];
     snprintf(size, sizeof size, "%.2f MB", static_cast<double>(status.st_size) / 1e6);
     Figure loading{"loading " + file + " " + size, "", {}, {}};
+    // Under callgrind the processor time is valgrind's own, so that figure
+    // comes from a run without it (scripts/bench.sh makes one).
+    Figure loadingTime{"loading " + file + " " + size + " processor time", "", {}, {}, "ns"};
     const int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     for (uint64_t repeat = 0; repeat < options.loadRepeat; ++repeat) {
         bool loaded = quietly([&] {
+            uint64_t started = processorNanoseconds();
             meter.start();
             bool result;
             {
                 Level level;
                 result = level.load(file, &game.templates().map());
             }
+            settleAllocator();
             meter.stop();
+            loadingTime.counts.push_back(processorNanoseconds() - started);
             return result;
         });
         loading.counts.push_back(meter.take());
+        uint64_t started = processorNanoseconds();
         meter.start();
         xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, parseOptions);
         if (document)
             xmlFreeDoc(document);
+        settleAllocator();
         meter.stop();
+        loadingTime.floorCounts.push_back(processorNanoseconds() - started);
         loading.floorCounts.push_back(meter.take());
         if (!loaded || !document) {
             fprintf(stderr, "%s: the generated level '%s' did not load\n", commandName,
@@ -254,6 +431,8 @@ bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
     if (meter.failed())
         return false;
     printFigure(loading, meter);
+    if (!meter.countsInstructions())
+        printFigure(loadingTime, meter);
     return true;
 }
 
@@ -291,17 +470,28 @@ std::vector<ToolOption> benchOptionTable(BenchOptions& options)
          count(options.frames, "--frames", 1000000)},
         {"--replay", "N:FILE", "play level N (from 0) with the input script FILE (repeatable)",
          [&options](const std::string& value) { return parseReplay(value, options); }},
-        {"--crowd", "N", "objects in the generated crowded level (default 2000)",
+        {"--crowd", "N", "objects in each generated crowded level (default 2000)",
          count(options.crowd, "--crowd", 100000)},
-        {"--crowd-frames", "N", "frames played on the crowded level (default 10)",
+        {"--crowd-frames", "N", "frames played on each crowded level (default 10)",
          count(options.crowdFrames, "--crowd-frames", 1000000)},
         {"--load-bytes", "N", "size of the generated level that is loaded (default 1000000)",
          count(options.loadBytes, "--load-bytes", 100000000)},
         {"--load-repeat", "N", "loads of it (default 5)",
          count(options.loadRepeat, "--load-repeat", 1000000)},
+        {"--loading-only", "", "measure only the loading of the generated level",
+         [&options](const std::string&) {
+             options.loadingOnly = true;
+             return true;
+         }},
         {"--callgrind-out", "FILE", "the --callgrind-out-file given to valgrind, if any",
          [&options](const std::string& value) {
              options.callgrindOut = value;
+             return true;
+         }},
+        {"--count-file", "FILE", "count the handheld's instructions: the bundled levels only, "
+                                 "under qemu-arm -plugin armcount.so,out=FILE",
+         [&options](const std::string& value) {
+             options.countFile = value;
              return true;
          }},
         {"--work-dir", "DIR", "write the generated game into DIR (kept) instead of a "
@@ -342,7 +532,8 @@ bool makeWorkDirectory(BenchOptions& options, bool& temporary)
 
 void removeWorkDirectory(const std::string& directory)
 {
-    for (const char* file : {"/data/levels/crowded.xml", "/data/levels/large.xml",
+    for (const char* file : {"/data/levels/crowded.xml", "/data/levels/floors.xml",
+                             "/data/levels/large.xml",
                              "/data/images/box.png", "/game.xml"})
         std::remove((directory + file).c_str());
     for (const char* sub : {"/data/levels", "/data/images", "/data/sounds", "/data", ""})
@@ -384,8 +575,10 @@ int benchCommand(const std::vector<std::string>& arguments)
     }
     useDummyDrivers();
     BenchMeter meter;
-    if (!meter.init(options.callgrindOut))
+    if (!meter.init(options.callgrindOut, options.countFile))
         return exitRunFailed;
+    if (!options.countFile.empty())
+        return benchHandheld(options, meter) ? exitSuccess : exitRunFailed;
     // Scripts named relative to the working directory stay readable after the
     // change to the generated game.
     char here[PATH_MAX];
@@ -393,7 +586,7 @@ int benchCommand(const std::vector<std::string>& arguments)
         fprintf(stderr, "%s: cannot read the current directory\n", commandName);
         return exitRunFailed;
     }
-    if (!benchBundledLevels(options, meter))
+    if (!options.loadingOnly && !benchBundledLevels(options, meter))
         return exitRunFailed;
 
     bool temporary = false;

@@ -9,6 +9,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,8 +25,26 @@ constexpr uint64_t emptyStretchLimit = 1000;
 
 }  // namespace
 
-bool BenchMeter::init(const std::string& callgrindOut)
+// The marks the qemu plugin of tools/armcount recognises by their names. Each
+// body differs, so that the compiler cannot fold them into one function (one
+// address, one name); their calls cost a few instructions either way.
+extern "C" {
+volatile int runewaldCountMark;
+__attribute__((noinline)) void runewaldCountOn() { runewaldCountMark = 1; }
+__attribute__((noinline)) void runewaldCountOff() { runewaldCountMark = 2; }
+__attribute__((noinline)) void runewaldCountReport() { runewaldCountMark = 3; }
+}
+
+bool BenchMeter::init(const std::string& callgrindOut, const std::string& countFile)
 {
+    countFile_ = countFile;
+    if (!countFile_.empty()) {
+        // A count left from an earlier run must not pass for the plugin's answer.
+        int file = open(countFile_.c_str(), O_WRONLY | O_TRUNC);
+        if (file >= 0)
+            close(file);
+        return checkEmptyStretch();
+    }
     underCallgrind_ = RUNNING_ON_VALGRIND != 0;
     if (!underCallgrind_)
         return true;
@@ -46,14 +65,21 @@ bool BenchMeter::init(const std::string& callgrindOut)
     uint64_t before = 0;
     if (!readDump(before))
         return false;
+    return checkEmptyStretch();
+}
+
+bool BenchMeter::checkEmptyStretch()
+{
     start();
     stop();
     uint64_t empty = take();
     if (failed_)
         return false;
     if (empty > emptyStretchLimit) {
-        fprintf(stderr, "runewald-tool bench: callgrind collects outside the measured code; "
-                        "run it with --collect-atstart=no\n");
+        fprintf(stderr, "runewald-tool bench: %s\n",
+                underCallgrind_ ? "callgrind collects outside the measured code; run it with "
+                                  "--collect-atstart=no"
+                                : "the counting plugin counts outside the measured code");
         return false;
     }
     return true;
@@ -61,6 +87,10 @@ bool BenchMeter::init(const std::string& callgrindOut)
 
 void BenchMeter::start()
 {
+    if (!countFile_.empty()) {
+        runewaldCountOn();
+        return;
+    }
     if (underCallgrind_) {
         CALLGRIND_TOGGLE_COLLECT;
         return;
@@ -70,6 +100,10 @@ void BenchMeter::start()
 
 void BenchMeter::stop()
 {
+    if (!countFile_.empty()) {
+        runewaldCountOff();
+        return;
+    }
     if (underCallgrind_) {
         CALLGRIND_TOGGLE_COLLECT;
         return;
@@ -81,6 +115,14 @@ void BenchMeter::stop()
 
 uint64_t BenchMeter::take()
 {
+    if (!countFile_.empty()) {
+        uint64_t count = 0;
+        if (!readCountFile(count)) {
+            failed_ = true;
+            return 0;
+        }
+        return count;
+    }
     if (!underCallgrind_) {
         uint64_t count = elapsed_;
         elapsed_ = 0;
@@ -114,4 +156,30 @@ bool BenchMeter::readDump(uint64_t& count)
     fprintf(stderr, "runewald-tool bench: no count in callgrind's dump '%s' (give bench "
                     "the --callgrind-out-file given to valgrind)\n", path.c_str());
     return false;
+}
+
+bool BenchMeter::readCountFile(uint64_t& count)
+{
+    runewaldCountReport();
+    // The plugin writes one line at the file's start, each report over the last.
+    char line[32] = {};
+    int file = open(countFile_.c_str(), O_RDONLY);
+    ssize_t length = file >= 0 ? pread(file, line, sizeof line - 1, 0) : -1;
+    if (file >= 0)
+        close(file);
+    char* end = nullptr;
+    if (length > 0)
+        count = std::strtoull(line, &end, 10);
+    if (length <= 0 || end == line || *end != '\n') {
+        fprintf(stderr, "runewald-tool bench: no count in '%s' (run the bench under qemu-arm "
+                        "-plugin armcount.so,out=FILE with the same FILE)\n",
+                countFile_.c_str());
+        return false;
+    }
+    // The next report must be a new one.
+    if (truncate(countFile_.c_str(), 0) != 0) {
+        fprintf(stderr, "runewald-tool bench: cannot empty '%s'\n", countFile_.c_str());
+        return false;
+    }
+    return true;
 }
