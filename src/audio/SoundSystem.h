@@ -64,11 +64,19 @@ public:
     void copyFrom(const SoundSet& other);
     std::string toXml() const;
 
-    const std::map<std::string, std::string>& files() const { return files_; }
+    const std::map<std::string, std::string>& files() const { return table_->files; }
 
 private:
-    std::map<std::string, std::unique_ptr<SoundRef>> sounds_;
-    std::map<std::string, std::string> files_;
+    struct Table {
+        std::map<std::string, std::unique_ptr<SoundRef>> sounds;
+        std::map<std::string, std::string> files;
+    };
+    // The table, ready to be changed: copied first while another set shares it.
+    Table& editable();
+
+    // Shared between a set and its copies (a level's snapshots copy every
+    // object again and again; the effects never change in play).
+    std::shared_ptr<Table> table_ = std::make_shared<Table>();
 };
 
 // The audio device, the on/off setting and the current music.

@@ -65,13 +65,14 @@ void BaseObject::copyFrom(const BaseObject& source)
     // Appended: an object keeps the words it has already. Taken from a copy when
     // an object is copied onto itself, so that it does not read a growing list.
     if (&source == this) {
-        const PropertyList words = source.properties_;
+        const PropertyList words = source.properties_.get();
         for (const std::string& word : words)
-            ::addProperty(properties_, word);
+            ::addProperty(properties_.edit(), word);
     } else {
-        properties_.reserve(properties_.size() + source.properties_.size());
-        for (const std::string& word : source.properties_)
-            ::addProperty(properties_, word);
+        PropertyList& words = properties_.edit();
+        words.reserve(words.size() + source.properties_.get().size());
+        for (const std::string& word : source.properties_.get())
+            ::addProperty(words, word);
     }
     knownWords_ |= source.knownWords_;
     animations_.copyFrom(source.animations_);
@@ -86,9 +87,10 @@ void BaseObject::saveStart()
     startVx_ = vx_;
     startVy_ = vy_;
     // Appended, not replaced: every placed object gets exactly one saveStart.
-    startProperties_.reserve(startProperties_.size() + properties_.size());
-    for (const std::string& word : properties_)
-        ::addProperty(startProperties_, word);
+    PropertyList& start = startProperties_.edit();
+    start.reserve(start.size() + properties_.get().size());
+    for (const std::string& word : properties_.get())
+        ::addProperty(start, word);
     startKnownWords_ |= knownWords_;
 }
 
@@ -124,20 +126,21 @@ void BaseObject::collide(const Contact& contact)
 
 bool BaseObject::hasProperty(std::string_view word) const
 {
-    return ::hasProperty(properties_, word);
+    return ::hasProperty(properties_.get(), word);
 }
 
 void BaseObject::addProperty(const std::string& word)
 {
-    ::addProperty(properties_, word);
+    ::addProperty(properties_.edit(), word);
     knownWords_ |= knownPropertyBit(word);
 }
 
 void BaseObject::removeProperty(const std::string& word)
 {
-    ::removeProperty(properties_, word);
+    ::removeProperty(properties_.edit(), word);
     // A word added twice is still there after one removal.
-    if (PropertyBits bit = knownPropertyBit(word); bit != 0 && !::hasProperty(properties_, word))
+    if (PropertyBits bit = knownPropertyBit(word);
+        bit != 0 && !::hasProperty(properties_.get(), word))
         knownWords_ &= ~bit;
 }
 
@@ -298,7 +301,7 @@ std::string BaseObject::templateXml(const std::string& afterName,
     };
     text += xmlTag("boundary", &box, TagKind::Empty, true);
     text += sounds_.toXml();
-    for (const std::string& word : properties_) {
+    for (const std::string& word : properties_.get()) {
         text += xmlTag("property", nullptr, TagKind::Open, false);
         text += xmlEscape(word);
         text += xmlTag("property", nullptr, TagKind::Close, true);

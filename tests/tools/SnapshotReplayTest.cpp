@@ -73,16 +73,22 @@ bool referencesStayInside(const Level& level)
     return true;
 }
 
-TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
+// The bundled game in a scratch directory, started at its first level.
+void startFirstLevel(ScratchDir& scratch, Game& game)
 {
-    ScratchDir scratch;
     scratch.copyFromSource("game/game.xml", "game.xml");
     std::filesystem::create_directory_symlink(sourcePath("game/data"), scratch.path() + "/data");
-    Game game;
     testing::internal::CaptureStderr();
     bool started = game.init() && game.startAtLevel(1);
     std::string messages = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(started) << messages;
+}
+
+TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
+{
+    ScratchDir scratch;
+    Game game;
+    ASSERT_NO_FATAL_FAILURE(startFirstLevel(scratch, game));
     // Enough mana for the whole ring of runes.
     game.level()->player()->magic().setMana(30.0);
 
@@ -106,9 +112,45 @@ TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
         ASSERT_EQ(play(game, frame, 300), first) << "restored twice after frame " << frame;
         frame += 300;
     }
-    messages = testing::internal::GetCapturedStderr();
+    std::string messages = testing::internal::GetCapturedStderr();
     // The way went through a restart.
     EXPECT_NE(messages.find("Lives: 2"), std::string::npos);
+}
+
+TEST(LevelSnapshot, ContactsHeldAtTheSnapshotLeadToTheRestoredObjects)
+{
+    ScratchDir scratch;
+    Game game;
+    ASSERT_NO_FATAL_FAILURE(startFirstLevel(scratch, game));
+    Level& level = *game.level();
+    // Play clears contacts as it uses them: put a pair in place by hand.
+    BaseObject* player = level.player();
+    BaseObject* other = nullptr;
+    for (const auto& object : level.objects()) {
+        if (object.get() != player)
+            other = object.get();
+    }
+    ASSERT_NE(other, nullptr);
+    player->addContact(player->x(), player->y(), sideRight, 1, other);
+    other->addContact(other->x(), other->y(), sideLeft, 0, player);
+    const std::string otherName = other->name();
+    const double otherX = other->x();
+
+    LevelSnapshot snapshot = level.snapshot();
+    for (int round = 0; round < 2; ++round) {
+        level.restore(snapshot);
+        ASSERT_TRUE(referencesStayInside(level)) << "restored " << round + 1 << " times";
+        const std::vector<Contact>& contacts = level.player()->contacts();
+        ASSERT_EQ(contacts.size(), 1u);
+        ASSERT_NE(contacts[0].partner, nullptr);
+        EXPECT_EQ(contacts[0].partner->name(), otherName);
+        EXPECT_EQ(contacts[0].partner->x(), otherX);
+        ASSERT_EQ(contacts[0].partner->contacts().size(), 1u);
+        EXPECT_EQ(contacts[0].partner->contacts()[0].partner, level.player());
+        // Play goes on from there.
+        playFrame(level, heldRight);
+        level.takeRestarted();
+    }
 }
 
 }  // namespace
