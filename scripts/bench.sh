@@ -10,6 +10,10 @@
 #   scripts/bench.sh [bench options]     e.g. --crowd-frames 3
 #
 # BENCH_VALGRIND=no runs without valgrind: the figures are then median times.
+# Either way the last line is loading's processor time (user plus system, the
+# median of 21 loads, from a run without valgrind): what a player waits for,
+# system calls and page faults included. It varies by some per cent from run to
+# run on a busy machine.
 # The build is build/ (RelWithDebInfo); callgrind's output goes to build/bench/.
 #
 #   scripts/bench.sh --handheld [bench options]
@@ -62,7 +66,7 @@ if [ "$handheld" = yes ]; then
 fi
 if [ "${BENCH_VALGRIND:-yes}" = no ]; then
     # shellcheck disable=SC2086
-    exec "$top/build/runewald-tool" bench $replays "$@" 2>"$out/stderr.txt"
+    exec "$top/build/runewald-tool" bench $replays --load-repeat 21 "$@" 2>"$out/stderr.txt"
 fi
 rm -f "$out"/callgrind.out*
 # shellcheck disable=SC2086
@@ -72,3 +76,10 @@ if ! valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/c
     tail -n 20 "$out/stderr.txt" >&2
     exit 1
 fi
+# Valgrind's own processor time would say nothing: loading is timed again alone.
+if ! "$top/build/runewald-tool" bench --loading-only --load-repeat 21 "$@" \
+        >"$out/loading-time.txt" 2>>"$out/stderr.txt"; then
+    tail -n 20 "$out/stderr.txt" >&2
+    exit 1
+fi
+grep 'processor time' "$out/loading-time.txt"

@@ -66,6 +66,19 @@ bool Game::editorFrame()
         editor_.stepMusic(shift ? -1 : 1);
     if (input_.wasPressed(SDLK_i))
         editor_.toggleStatusLine();
+    // Route mode for the selected object; its keys act only in that mode.
+    if (input_.wasPressed(SDLK_r))
+        editor_.toggleRouteMode();
+    if (editor_.routeMode()) {
+        if (input_.wasPressed(SDLK_EQUALS) || input_.wasPressed(SDLK_KP_PLUS))
+            editor_.changeRouteSpeed(1);
+        if (input_.wasPressed(SDLK_MINUS) || input_.wasPressed(SDLK_KP_MINUS))
+            editor_.changeRouteSpeed(-1);
+        if (input_.wasPressed(SDLK_BACKSPACE))
+            editor_.removeRoutePoint();
+        if (input_.wasPressed(SDLK_l))
+            editor_.closeRoute();
+    }
     // Each direction on its own: left and right together leave the view still.
     auto held = [this](const char* action) {
         auto binding = keyBindings_.find(action);
@@ -84,7 +97,8 @@ bool Game::editorFrame()
         editor_.scrollView(scrollStep, 0);
     }
     // The right button removes, a press with Shift drags; any other press is
-    // the click that paints, erases, places or chooses in the panel.
+    // the click that paints, erases, places, adds a route point or chooses in
+    // the panel.
     bool onView = editor_.cursorX() < editor_.panelLeft();
     if (onView && input_.pointerPressed(SDL_BUTTON_RIGHT) && !input_.pointerPressed(SDL_BUTTON_LEFT)) {
         editor_.removeAtCursor();

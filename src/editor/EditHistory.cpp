@@ -52,6 +52,18 @@ EditStep EditStep::renamed(Kind kind, std::string before, std::string after)
     return step;
 }
 
+EditStep EditStep::rerouted(MovingObject& object, std::vector<RoutePoint> before,
+                           std::vector<RoutePoint> after)
+{
+    EditStep step;
+    step.kind = Kind::Route;
+    step.object = &object;
+    step.mover = &object;
+    step.routeBefore = std::move(before);
+    step.routeAfter = std::move(after);
+    return step;
+}
+
 void EditHistory::record(EditStep step)
 {
     undone_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/BaseObject.h"
+#include "objects/MovingObject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,10 @@
 #include <vector>
 
 // One change made in the editor: a cell that got another byte, an object that
-// was placed, removed or moved, the level's size, background or music.
+// was placed, removed or moved, the level's size, background or music, an
+// object's route.
 struct EditStep {
-    enum class Kind { Cell, Object, Removed, Moved, Size, Background, Music };
+    enum class Kind { Cell, Object, Removed, Moved, Size, Background, Music, Route };
 
     static EditStep cell(int64_t column, int64_t row, unsigned char before, unsigned char after);
     static EditStep placed(BaseObject& object);
@@ -21,6 +23,9 @@ struct EditStep {
     static EditStep moved(BaseObject& object, double fromX, double fromY, double toX, double toY);
     // A background or music name from before to after.
     static EditStep renamed(Kind kind, std::string before, std::string after);
+    // The object's whole route from before to after.
+    static EditStep rerouted(MovingObject& object, std::vector<RoutePoint> before,
+                             std::vector<RoutePoint> after);
 
     Kind kind = Kind::Cell;
     int64_t column = 0;
@@ -46,6 +51,9 @@ struct EditStep {
     int32_t heightAfter = 0;
     std::string nameBefore;  // a background or music file name
     std::string nameAfter;
+    MovingObject* mover = nullptr;  // whose route changed
+    std::vector<RoutePoint> routeBefore;
+    std::vector<RoutePoint> routeAfter;
     // Given by the history when the step is recorded; never reused.
     uint64_t id = 0;
 };

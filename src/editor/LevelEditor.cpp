@@ -2,9 +2,12 @@
 
 #include "core/platform/Screen.h"
 #include "core/platform/Units.h"
+#include "editor/RouteEditing.h"
+#include "level/ObjectFactory.h"
 #include "objects/BaseObject.h"
 #include "objects/BlockObject.h"
 #include "objects/PlayerObject.h"
+#include "objects/RouteLine.h"
 #include "resources/ImageCache.h"
 #include "resources/SafeFile.h"
 #include "resources/TextNumbers.h"
@@ -93,6 +96,10 @@ void LevelEditor::click()
         // The menu acts on the item last under the pointer at its next update.
         if (MenuPage* page = menu_.currentPage())
             page->setActivated(true);
+        return;
+    }
+    if (routed() != nullptr) {
+        addRoutePoint();
         return;
     }
     currentTemplate_ = menu_.chosen();
@@ -328,6 +335,9 @@ void LevelEditor::revert(EditStep& step)
     case EditStep::Kind::Music:
         setName(step, false);
         break;
+    case EditStep::Kind::Route:
+        step.mover->setRoute(step.routeBefore);
+        break;
     }
 }
 
@@ -355,6 +365,9 @@ void LevelEditor::apply(EditStep& step)
     case EditStep::Kind::Background:
     case EditStep::Kind::Music:
         setName(step, true);
+        break;
+    case EditStep::Kind::Route:
+        step.mover->setRoute(step.routeAfter);
         break;
     }
 }
@@ -490,6 +503,9 @@ void LevelEditor::update()
     currentTemplate_ = menu_.chosen();
     if (MenuPage* page = menu_.currentPage())
         page->setActivated(false);
+    // Another selection (or none) ends the mode instead of carrying it over.
+    if (routed() == nullptr)
+        routeMode_ = false;
     keepCameraInLevel();
 }
 
@@ -520,6 +536,7 @@ void LevelEditor::draw(Screen& screen)
     }
     tiles_.draw(screen, cameraX_, cameraY_, 1);
     drawGrid(screen);
+    drawRoute(screen);
     drawCursor(screen);
     if (MenuPage* page = menu_.currentPage())
         page->hoverAt(static_cast<int>(cursorX_), static_cast<int>(cursorY_));
@@ -541,6 +558,136 @@ bool LevelEditor::confirmQuit()
     noticeShown_ = true;
     noticeState_ = history_.state();
     return false;
+}
+
+const MovingObject* LevelEditor::routeHolder() const
+{
+    if (selected_ == nullptr || !readsRoute(selected_->className()))
+        return nullptr;
+    return dynamic_cast<const MovingObject*>(selected_);
+}
+
+MovingObject* LevelEditor::routed() const
+{
+    if (!routeMode_ || routeHolder() == nullptr)
+        return nullptr;
+    return dynamic_cast<MovingObject*>(selected_);
+}
+
+bool LevelEditor::toggleRouteMode()
+{
+    if (routeMode_) {
+        routeMode_ = false;
+        return true;
+    }
+    if (routeHolder() == nullptr) {
+        fprintf(stderr, "Routes are for moving platforms and walking enemies: Shift+click one first\n");
+        showNotice("Shift+click a moving platform or enemy first");
+        return false;
+    }
+    routeMode_ = true;
+    return true;
+}
+
+void LevelEditor::reroute(MovingObject& object, std::vector<RoutePoint> route)
+{
+    std::vector<RoutePoint> before = object.route();
+    object.setRoute(route);
+    history_.record(EditStep::rerouted(object, std::move(before), std::move(route)));
+}
+
+bool LevelEditor::routeEnd(const MovingObject& object, double& dx, double& dy)
+{
+    if (routeEditing::lapEnd(object.route(), dx, dy))
+        return true;
+    fprintf(stderr, "The route of %s stops for ever at a point of 0 ticks\n", object.name().c_str());
+    showNotice("The route stops for ever at a point: remove it first");
+    return false;
+}
+
+bool LevelEditor::addRoutePoint()
+{
+    MovingObject* object = routed();
+    int64_t column = 0;
+    int64_t row = 0;
+    // A click outside the level adds nothing, as it paints nothing.
+    if (object == nullptr || !cursorCell(column, row))
+        return false;
+    double endX = 0.0;
+    double endY = 0.0;
+    if (!routeEnd(*object, endX, endY))
+        return false;
+    // The object's offset inside its start cell, kept in the target cell.
+    double blockSize = units::blockSize();
+    double targetX = static_cast<double>(column) * blockSize +
+                     (object->startX() - std::floor(object->startX() / blockSize) * blockSize);
+    double targetY = static_cast<double>(row) * blockSize +
+                     (object->startY() - std::floor(object->startY() / blockSize) * blockSize);
+    std::optional<RoutePoint> point = routeEditing::pointTo(
+        targetX - (object->startX() + endX), targetY - (object->startY() + endY),
+        routeEditing::nextSpeed(object->route()));
+    if (!point) {
+        fprintf(stderr, "The route already ends in cell %li,%li\n", static_cast<long>(column),
+                static_cast<long>(row));
+        showNotice("The route already ends in this cell");
+        return false;
+    }
+    std::vector<RoutePoint> route = object->route();
+    route.push_back(*point);
+    reroute(*object, std::move(route));
+    return true;
+}
+
+bool LevelEditor::changeRouteSpeed(int direction)
+{
+    MovingObject* object = routed();
+    if (object == nullptr)
+        return false;
+    std::optional<RoutePoint> changed;
+    if (!object->route().empty())
+        changed = routeEditing::withOtherSpeed(object->route().back(), direction);
+    if (!changed) {
+        fprintf(stderr, "The last route point cannot go %s\n", direction > 0 ? "faster" : "slower");
+        showNotice(direction > 0 ? "The last point cannot go faster" : "The last point cannot go slower");
+        return false;
+    }
+    std::vector<RoutePoint> route = object->route();
+    route.back() = *changed;
+    reroute(*object, std::move(route));
+    return true;
+}
+
+bool LevelEditor::removeRoutePoint()
+{
+    MovingObject* object = routed();
+    if (object == nullptr || object->route().empty())
+        return false;
+    std::vector<RoutePoint> route = object->route();
+    route.pop_back();
+    reroute(*object, std::move(route));
+    return true;
+}
+
+bool LevelEditor::closeRoute()
+{
+    MovingObject* object = routed();
+    if (object == nullptr)
+        return false;
+    double endX = 0.0;
+    double endY = 0.0;
+    if (!routeEnd(*object, endX, endY))
+        return false;
+    std::optional<RoutePoint> point =
+        routeEditing::pointTo(-endX, -endY, routeEditing::nextSpeed(object->route()));
+    if (!point) {
+        fprintf(stderr, "The route already ends at its start\n");
+        showNotice("The route already ends at its start");
+        return false;
+    }
+    std::vector<RoutePoint> route = object->route();
+    route.push_back(*point);
+    reroute(*object, std::move(route));
+    return true;
 }
 
 std::string LevelEditor::statusText() const
@@ -565,6 +712,19 @@ void LevelEditor::drawStatusLine(Screen& screen) const
     screen.fillBox(0, top, Screen::width - 1, Screen::height - 1, 0, 0, 0);
     queueText("white", statusText(), 4, top + 4);
     drawQueuedText(screen);
+}
+
+void LevelEditor::drawRoute(Screen& screen) const
+{
+    const MovingObject* object = routeHolder();
+    if (object == nullptr || displayFactor_ <= 0.0)
+        return;
+    int64_t right = panelLeft();
+    routeLine::trace(*object, cameraX_, cameraY_, displayFactor_, [&screen, right](int64_t x, int64_t y) {
+        if (x >= 0 && y >= 0 && x < right && y < Screen::height)
+            screen.fillBox(pixel(x), pixel(y), pixel(x), pixel(y), routeLine::red, routeLine::green,
+                           routeLine::blue);
+    });
 }
 
 void LevelEditor::drawNotice(Screen& screen, const char* text) const

@@ -72,8 +72,26 @@ public:
     // The status line at the bottom of the screen, off at the start.
     void toggleStatusLine() { statusLine_ = !statusLine_; }
     bool statusLineShown() const { return statusLine_; }
-    // What the pointer does in the view: "paint" (paint, erase, place).
-    const char* modeName() const { return "paint"; }
+    // What the pointer does in the view: "paint" (paint, erase, place) or
+    // "route" (add points to the selected object's route).
+    const char* modeName() const { return routed() != nullptr ? "route" : "paint"; }
+
+    // Route mode on or off; on only for a selected object whose class reads a
+    // route, else refused with a notice. It ends by itself when that object
+    // is no longer selected.
+    bool toggleRouteMode();
+    bool routeMode() const { return routed() != nullptr; }
+    // In route mode, each an undo step and refused with a notice when it
+    // cannot be done: a point from the end of the route to the cell under the
+    // pointer (the object keeps its offset inside the cell); the last point
+    // faster (direction 1) or slower (-1); the last point removed; a point back
+    // to the start.
+    bool addRoutePoint();
+    bool changeRouteSpeed(int direction);
+    bool removeRoutePoint();
+    bool closeRoute();
+    // The selected object when its class reads a route, else null.
+    const MovingObject* routeHolder() const;
     // The status line's text.
     std::string statusText() const;
 
@@ -140,6 +158,14 @@ private:
     void drawCursor(Screen& screen) const;
     void drawNotice(Screen& screen, const char* text) const;
     void drawStatusLine(Screen& screen) const;
+    void drawRoute(Screen& screen) const;
+    // The object route mode edits, null when the mode is off.
+    MovingObject* routed() const;
+    // Gives the route object a new route as one step.
+    void reroute(MovingObject& object, std::vector<RoutePoint> route);
+    // Where the route's last point ends, relative to the object's start; false
+    // (with a notice) when a point holds the object there for ever.
+    bool routeEnd(const MovingObject& object, double& dx, double& dy);
     // Applies a step that sets the level's names or size to those after
     // (forward) or before it.
     void setSize(const EditStep& step, bool forward);
@@ -164,6 +190,7 @@ private:
     std::string notice_;
     int32_t noticeFrames_ = 0;  // frames the notice is still drawn
     bool statusLine_ = false;
+    bool routeMode_ = false;
     BaseObject* selected_ = nullptr;
     BaseObject* dragged_ = nullptr;
     double dragFromX_ = 0.0;  // world units: where the dragged object stood

@@ -97,12 +97,23 @@ bool CollisionProbe::tileTest(BaseObject& object, Axis axis)
     const int64_t top = cellCoordinate(topEdge);
     const int64_t bottom = cellCoordinate(bottomEdge);
     bool solid = false;
+    const OverlapBox box = overlapBox(object);
+    // The box test of the cell's proxy, made from the numbers the proxy would
+    // hold; the proxy itself is wanted only as the partner of a contact. It
+    // gets no contact of its own: nothing ever reads a proxy's contacts.
     auto test = [&](int64_t column, int64_t row, unsigned char byte) {
         const BlockObject* prototype = tiles_.prototypeFor(byte);
         if (prototype == nullptr)
             return;
+        OverlapBox cell{static_cast<double>(column) * blockSize + prototype->x0(),
+                        static_cast<double>(row) * blockSize + prototype->y0(),
+                        prototype->x1() - prototype->x0(), prototype->y1() - prototype->y0()};
+        uint8_t side;
+        if (!overlapSide(box, cell, axis, side))
+            return;
         BlockObject& proxy = tiles_.proxyFor(column, row, *prototype);
-        if (testOverlap(object, proxy, axis) && proxy.hasProperty(Property::solid))
+        object.addContact(object.x(), object.y(), complementSide(side), 1, &proxy);
+        if (proxy.hasProperty(Property::solid))
             solid = true;
     };
     const unsigned char* cells = tiles_.cells().data();

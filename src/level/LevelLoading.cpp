@@ -8,6 +8,7 @@
 #include "objects/ObjectPlacement.h"
 #include "objects/PlayerObject.h"
 #include "objects/TemplateReader.h"
+#include "resources/BatchedStderr.h"
 #include "resources/TextNumbers.h"
 
 #include <algorithm>
@@ -45,15 +46,6 @@ int32_t integerAttribute(const XmlReader& reader, const char* name)
 {
     std::optional<std::string_view> value = reader.attributeView(name);
     return value ? parseInteger(*value) : 0;
-}
-
-// The classes whose level objects read a route. Compared as views, which look
-// at the lengths first: every level object asks.
-bool followsRoute(std::string_view classWord)
-{
-    return classWord == std::string_view("MovingGroundObject") ||
-           classWord == std::string_view("MovingFlyingObject") ||
-           classWord == std::string_view("EnemyGroundObject");
 }
 
 }  // namespace
@@ -121,6 +113,7 @@ Level::~Level() = default;
 
 bool Level::load(const std::string& fileName, const TemplateMap* globals)
 {
+    BatchedStderr batched;
     if (!reader_.open("./data/levels/" + fileName, "level"))
         return false;
     return readLevel(globals);
@@ -128,6 +121,7 @@ bool Level::load(const std::string& fileName, const TemplateMap* globals)
 
 bool Level::loadText(const std::string& text, const TemplateMap* globals)
 {
+    BatchedStderr batched;
     if (!reader_.openText(text, "level"))
         return false;
     return readLevel(globals);
@@ -315,7 +309,7 @@ bool Level::readObject(std::vector<BaseObject*>& throwers)
         fprintf(stderr, "Warning: object type %s cannot be placed in a level\n", type->c_str());
         return true;
     }
-    if (followsRoute(classWord))
+    if (readsRoute(classWord))
         readRoute(*created);
     BaseObject& object = place(std::move(created), source, x, y, vx, vy);
     if (std::string_view(classWord) == std::string_view("Player"))

@@ -37,7 +37,6 @@ void Level::draw(Screen& screen)
 
 void Level::update()
 {
-    tiles_.clearTileProxies();
     tiles_.animateBlocks();
     activate();
     BroadPhase* broadPhase = nullptr;

@@ -52,8 +52,8 @@ LevelSnapshot Level::snapshot() const
 void Level::restore(const LevelSnapshot& snapshot)
 {
     BaseObject* player = nullptr;
-    // The proxies' contacts and the grid's lists name the objects that go now.
-    tiles_.clearTileProxies();
+    // The grid's lists name the objects that go now. The tile proxies stay:
+    // they hold no contacts, and the cells and blocks are those of the snapshot.
     broadPhase_ = BroadPhase();
     copyObjects(snapshot.objects_, snapshot.active_, snapshot.player_, objects_, activeObjects_,
                 player);

@@ -89,3 +89,12 @@ bool isAcceptedClassWord(const std::string& classWord, CreationPath path)
 {
     return findAccepted(classWord, path) != nullptr;
 }
+
+bool readsRoute(std::string_view classWord)
+{
+    // Compared as views, which look at the lengths first: every level object
+    // asks.
+    return classWord == std::string_view("MovingGroundObject") ||
+           classWord == std::string_view("MovingFlyingObject") ||
+           classWord == std::string_view("EnemyGroundObject");
+}

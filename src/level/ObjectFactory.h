@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The one table from class word to class. It lives with the level because it
 // names the HUD's classes besides those of the objects.
@@ -16,3 +17,6 @@ enum class CreationPath { GlobalTemplate, LevelTemplate, LevelObject, Spawn };
 // accept the word (callers write their own message). Comparisons are exact.
 std::unique_ptr<BaseObject> createObject(const std::string& classWord, CreationPath path);
 bool isAcceptedClassWord(const std::string& classWord, CreationPath path);
+// Whether a level object of this class reads a route from its element (and
+// the editor draws one for it).
+bool readsRoute(std::string_view classWord);

@@ -100,6 +100,7 @@ void TileMap::init(std::vector<unsigned char> cells, const char* backgroundName,
     // A tile size of 0 has no pixels to divide by; such a map draws no tiles.
     scale_ = tileSize != 0 ? blockSize * (1.0 / tileSize) : 0.0;
     background_ = backgroundName != nullptr ? imageCache.load(backgroundName, true) : nullptr;
+    clearTileProxies();
 }
 
 void TileMap::addBlockPrototype(const BlockObject& blockTemplate)
@@ -110,6 +111,8 @@ void TileMap::addBlockPrototype(const BlockObject& blockTemplate)
     unsigned char key = static_cast<unsigned char>(prototype->blockKey());
     prototypeByByte_[key] = prototype.get();
     blockPrototypes_[key] = std::move(prototype);
+    // The proxies of that key copied the old block.
+    clearTileProxies();
 }
 
 std::optional<size_t> TileMap::indexOf(int64_t column, int64_t row) const
@@ -125,8 +128,20 @@ std::optional<size_t> TileMap::indexOf(int64_t column, int64_t row) const
 void TileMap::setCell(int64_t column, int64_t row, unsigned char byte)
 {
     std::optional<size_t> index = indexOf(column, row);
-    if (index)
-        cells_[*index] = byte;
+    if (!index || cells_[*index] == byte)
+        return;
+    cells_[*index] = byte;
+    // The cell's old proxies stay in the list (a contact of this sub-step may
+    // still name one), no longer found: the next probe makes them anew.
+    if (*index < proxySlots_.size())
+        proxySlots_[*index] = 0;
+    const int64_t width = width_;
+    for (auto entry = outlyingProxies_.begin(); entry != outlyingProxies_.end();) {
+        if (entry->first.second * width + entry->first.first == static_cast<int64_t>(*index))
+            entry = outlyingProxies_.erase(entry);
+        else
+            ++entry;
+    }
 }
 
 std::optional<unsigned char> TileMap::cellAt(int64_t column, int64_t row) const
@@ -196,14 +211,25 @@ void TileMap::animateBlocks()
 void TileMap::clearTileProxies()
 {
     tileProxies_.clear();
-    proxyIndex_.clear();
+    proxySlots_.clear();
+    outlyingProxies_.clear();
 }
 
 BlockObject& TileMap::proxyFor(int64_t column, int64_t row, const BlockObject& prototype)
 {
-    auto found = proxyIndex_.find({column, row});
-    if (found != proxyIndex_.end())
-        return *tileProxies_[found->second];
+    uint32_t* slot = nullptr;
+    std::optional<size_t> index = indexOf(column, row);
+    if (index && column >= 0 && column < width_) {
+        if (proxySlots_.size() != cells_.size())
+            proxySlots_.assign(cells_.size(), 0);
+        slot = &proxySlots_[*index];
+        if (*slot != 0)
+            return *tileProxies_[*slot - 1];
+    } else {
+        auto found = outlyingProxies_.find({column, row});
+        if (found != outlyingProxies_.end())
+            return *tileProxies_[found->second];
+    }
     auto proxy = std::make_unique<BlockObject>();
     proxy->setBoundary(prototype.x0(), prototype.y0(), prototype.x1(), prototype.y1());
     proxy->setPosition(static_cast<double>(column) * blockSize_,
@@ -211,7 +237,10 @@ BlockObject& TileMap::proxyFor(int64_t column, int64_t row, const BlockObject& p
     proxy->setCell(static_cast<int32_t>(column), static_cast<int32_t>(row));
     for (const std::string& word : prototype.properties())
         proxy->addProperty(word);
-    proxyIndex_[{column, row}] = tileProxies_.size();
+    if (slot != nullptr)
+        *slot = static_cast<uint32_t>(tileProxies_.size() + 1);
+    else
+        outlyingProxies_[{column, row}] = tileProxies_.size();
     tileProxies_.push_back(std::move(proxy));
     return *tileProxies_.back();
 }
@@ -284,6 +313,5 @@ void TileMap::setCells(std::vector<unsigned char> cells, int32_t width, int32_t 
     width_ = width;
     height_ = height;
     // The proxies name cells of the old grid.
-    tileProxies_.clear();
-    proxyIndex_.clear();
+    clearTileProxies();
 }

@@ -25,7 +25,7 @@ struct CellWindow {
 };
 
 // The layout grid of a level with its block prototypes, background image and
-// the collision probe's tile proxies of the current frame.
+// the collision probe's tile proxies.
 class TileMap {
 public:
     using Prototypes = std::map<unsigned char, std::unique_ptr<BlockObject>>;
@@ -41,11 +41,12 @@ public:
     void init(std::vector<unsigned char> cells, const char* backgroundName, int32_t width,
               int32_t height, int32_t blockSize, int32_t tileSize);
     // A copy of the block template registered under its key, replacing an
-    // earlier prototype of that key.
+    // earlier prototype of that key; drops every tile proxy.
     void addBlockPrototype(const BlockObject& blockTemplate);
 
     // The index row * width + column must lie within the grid; a column at or
     // beyond the width addresses a later row. Out of range: nothing changes.
+    // A new byte drops the proxies of that cell.
     void setCell(int64_t column, int64_t row, unsigned char byte);
     // None outside the grid or without cells; byte 0 is a cell like any other.
     std::optional<unsigned char> cellAt(int64_t column, int64_t row) const;
@@ -57,10 +58,12 @@ public:
     // Advances every prototype's animation by one frame, in byte order.
     void animateBlocks();
     void clearTileProxies();
-    // The tile proxy of cell (column, row) for this frame, made from the
-    // prototype the first time the cell is asked for.
+    // The tile proxy of cell (column, row), made from the prototype of the
+    // cell's byte the first time the cell is asked for and kept until the cell,
+    // the blocks or the grid change: a proxy is the cell's block at the cell's
+    // place, nothing more, so one made in an earlier frame is as good as new.
     BlockObject& proxyFor(int64_t column, int64_t row, const BlockObject& prototype);
-    // The collision probe appends the proxies it makes here.
+    // The proxies made so far, in the order they were made.
     Proxies& tileProxies() { return tileProxies_; }
     const Proxies& tileProxies() const { return tileProxies_; }
 
@@ -103,7 +106,10 @@ private:
     // The same prototypes by byte, for the cell lookups of drawing and probing.
     std::array<BlockObject*, 256> prototypeByByte_{};
     Proxies tileProxies_;
-    // Where each cell's proxy stands in tileProxies_, so that finding it does
-    // not walk the list.
-    std::map<std::pair<int64_t, int64_t>, size_t> proxyIndex_;
+    // Where each cell's proxy stands in tileProxies_, plus one (0: none yet),
+    // by cell index, for the cells addressed by a column within the width.
+    std::vector<uint32_t> proxySlots_;
+    // The same for the rare cells addressed from a column beyond either edge,
+    // whose proxies stand elsewhere than the cell's own place.
+    std::map<std::pair<int64_t, int64_t>, size_t> outlyingProxies_;
 };

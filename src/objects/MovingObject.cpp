@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr double radiansPerDegree = 0.017453292519943295;
@@ -27,16 +28,35 @@ void MovingObject::reserveRoute(size_t points)
 
 void MovingObject::appendRoutePoint(double speed, double degrees, int32_t ticks)
 {
+    route_.push_back(routePoint(speed, degrees, ticks));
+}
+
+RoutePoint MovingObject::routePoint(double speed, double degrees, int32_t ticks)
+{
     RoutePoint point;
     point.ticks = ticks;
     point.speed = speed;
     point.direction = degrees * radiansPerDegree;
-    route_.push_back(point);
+    return point;
+}
+
+double MovingObject::degreesOf(const RoutePoint& point)
+{
+    return point.direction * degreesPerRadian;
+}
+
+void MovingObject::setRoute(std::vector<RoutePoint> route)
+{
+    route_ = std::move(route);
+    // The index of a longer route could point past the end of this one.
+    routeIndex_ = 0;
+    ticksLeft_ = 0;
 }
 
 void MovingObject::reportRoutePoints(size_t count)
 {
-    // stderr is unbuffered: every write is a system call, so the lines go out
+    // Outside a level load stderr is unbuffered, every write a system call;
+    // within one every write is still a call into stdio. So the lines go out
     // a batch at a time rather than one by one.
     static const char line[] = "Added route coord\n";
     constexpr size_t lineLength = sizeof line - 1;
@@ -131,7 +151,7 @@ std::string MovingObject::toXml(bool asLevelObject) const
     text += xmlTag("route", nullptr, TagKind::Open, true);
     for (const RoutePoint& point : route_) {
         AttributeList pointAttributes{
-            {"direction", formatDecimal(point.direction * degreesPerRadian)},
+            {"direction", formatDecimal(degreesOf(point))},
             {"speed", formatDecimal(point.speed)},
             {"ticks", formatInteger(point.ticks)},
         };

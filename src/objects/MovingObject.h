@@ -24,6 +24,11 @@ public:
     // one write. The bytes on stderr are those of addRoutePoint for each point.
     void reserveRoute(size_t points);
     void appendRoutePoint(double speed, double degrees, int32_t ticks);
+    // A point as the level file gives it, the direction in degrees.
+    static RoutePoint routePoint(double speed, double degrees, int32_t ticks);
+    static double degreesOf(const RoutePoint& point);
+    // Replaces the whole route (an edit); the route starts over.
+    void setRoute(std::vector<RoutePoint> route);
     static void reportRoutePoints(size_t count);
     // Once per frame: the route sets the velocity when a point is due.
     void update() override;

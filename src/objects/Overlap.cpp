@@ -2,23 +2,36 @@
 
 #include "objects/BaseObject.h"
 
-bool testOverlap(BaseObject& a, BaseObject& b, Axis axis)
+OverlapBox overlapBox(const BaseObject& object)
 {
-    double v = (b.x() + b.x0()) - (a.x() + a.x0());
-    double u = (b.y() + b.y0()) - (a.y() + a.y0());
-    double w = a.x1() - a.x0();
-    double s = a.y1() - a.y0();
-    double t = b.x1() - b.x0();
-    double z = b.y1() - b.y0();
+    return {object.x() + object.x0(), object.y() + object.y0(), object.x1() - object.x0(),
+            object.y1() - object.y0()};
+}
+
+bool overlapSide(const OverlapBox& a, const OverlapBox& b, Axis axis, uint8_t& side)
+{
+    double v = b.left - a.left;
+    double u = b.top - a.top;
+    double w = a.width;
+    double s = a.height;
+    double t = b.width;
+    double z = b.height;
     if (!(-t <= v && v <= w && -z <= u && u <= s))
         return false;
-    // The side of a as b sees it; a sees the complement. Centres level: b is
-    // right of or below a.
-    uint8_t code;
+    // Centres level: b is right of or below a.
     if (axis == Axis::Horizontal)
-        code = (w - v) <= (w + t) / 2.0 ? sideLeft : sideRight;
+        side = (w - v) <= (w + t) / 2.0 ? sideLeft : sideRight;
     else
-        code = (s - u) <= (s + z) / 2.0 ? sideAbove : sideBelow;
+        side = (s - u) <= (s + z) / 2.0 ? sideAbove : sideBelow;
+    return true;
+}
+
+bool testOverlap(BaseObject& a, BaseObject& b, Axis axis)
+{
+    uint8_t code;
+    if (!overlapSide(overlapBox(a), overlapBox(b), axis, code))
+        return false;
+    // a sees the complement of b's side.
     a.addContact(a.x(), a.y(), complementSide(code), 1, &b);
     b.addContact(b.x(), b.y(), code, 0, &a);
     return true;

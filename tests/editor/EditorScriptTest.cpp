@@ -464,4 +464,133 @@ TEST_F(EditorRun, TheScreenShowsGridCursorAndPanel)
     SDL_FreeSurface(shot);
 }
 
+// The edited level with the lift "lift" (32 x 8, a flying platform) at (384, 100):
+// cell (12, 3), 4 units down inside it, drawn at (84, 100) with camera 300.
+std::string levelWithLift()
+{
+    std::string level = editedLevel();
+    level.insert(level.find("<levelobject"),
+                 "<template class=\"MovingFlyingObject\"><name>lift</name>"
+                 "<boundary x1=\"32\" y1=\"8\"/></template>");
+    return level.insert(level.find("</level>"), "<levelobject type=\"lift\" x=\"384\" y=\"100\"/>");
+}
+
+// Shift+click on the lift selects it; r turns route mode on.
+const std::string selectLift = "3 key down 304\n3 mouse down 90 104\n4 mouse up 90 104\n4 key up 304\n"
+                               "5 key down 114\n6 key up 114\n";
+
+TEST_F(EditorRun, ARouteOfThreePointsIsClosedUndoneRedoneSavedAndReadBack)
+{
+    scratch.write("data/levels/edit.xml", levelWithLift());
+    const std::string script =
+        // r with nothing selected is refused.
+        "0 mouse move 90 104\n1 key down 114\n2 key up 114\n" + selectLift +
+        // Three cells right (column 15), three down (row 6), faster, three left.
+        "7 mouse down 190 104\n8 mouse up 190 104\n"
+        "9 mouse down 190 200\n10 mouse up 190 200\n"
+        "11 key down 61\n12 key up 61\n"
+        "13 mouse down 90 200\n14 mouse up 90 200\n"
+        // The end cell again: refused. l closes the loop; again: refused.
+        "15 mouse down 90 200\n16 mouse up 90 200\n"
+        "17 key down 108\n18 key up 108\n19 key down 108\n20 key up 108\n"
+        // Undo takes the closing point out, redo makes it again, backspace
+        // drops it and undo brings it back.
+        "21 key down 306\n21 key down 122\n22 key up 122\n23 key down 121\n24 key up 121\n"
+        "24 key up 306\n25 key down 8\n26 key up 8\n"
+        "27 key down 306\n27 key down 122\n28 key up 122\n28 key up 306\n"
+        "29 key down 112\n30 key up 112\n31 key down 27\n";
+    ProcessResult result = edit(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> trace = lines("trace.jsonl");
+    ASSERT_EQ(trace.size(), 32u) << result.err;
+    struct Expected {
+        size_t frame;
+        double undo, redo;
+        const char* mode;
+    };
+    const Expected expected[] = {
+        {2, 0, 0, "paint"},  {4, 0, 0, "paint"},  {6, 0, 0, "route"},  {8, 1, 0, "route"},
+        {10, 2, 0, "route"}, {12, 3, 0, "route"}, {14, 4, 0, "route"}, {16, 4, 0, "route"},
+        {18, 5, 0, "route"}, {20, 5, 0, "route"}, {22, 4, 1, "route"}, {24, 5, 0, "route"},
+        {26, 6, 0, "route"}, {28, 5, 1, "route"},
+    };
+    for (const Expected& line : expected) {
+        SCOPED_TRACE("frame " + std::to_string(line.frame));
+        EXPECT_EQ(editorNumber(trace[line.frame], "undo"), line.undo);
+        EXPECT_EQ(editorNumber(trace[line.frame], "redo"), line.redo);
+        EXPECT_EQ(editorString(trace[line.frame], "mode"), "\"" + std::string(line.mode) + "\"");
+    }
+    EXPECT_GE(editorNumber(trace[4], "selected"), 0.0);
+    for (const char* refusal : {"Shift+click one first", "The route already ends in cell 12,6",
+                                "The route already ends at its start"})
+        EXPECT_NE(result.err.find(refusal), std::string::npos) << refusal << "\n" << result.err;
+
+    // Saved: each point reaches its cell exactly; the last goes back to the start.
+    std::string saved = scratch.read("edit.xml");
+    const std::string route =
+        "<levelobject type = \"lift\" vx = \"0.000000\" vy = \"0.000000\" x = \"384.000000\" "
+        "y = \"100.000000\">\n<route>\n"
+        "<point direction = \"0.000000\" speed = \"1.000000\" ticks = \"96\"/>\n"
+        "<point direction = \"90.000000\" speed = \"1.500000\" ticks = \"64\"/>\n"
+        "<point direction = \"180.000000\" speed = \"1.500000\" ticks = \"64\"/>\n"
+        "<point direction = \"-90.000000\" speed = \"1.500000\" ticks = \"64\"/>\n"
+        "</route>\n</levelobject>\n";
+    EXPECT_NE(saved.find(route), std::string::npos) << saved;
+    fs::copy_file(scratch.path() + "/edit.xml", scratch.path() + "/data/levels/saved.xml");
+    ProcessResult check = run({"check", "saved.xml"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    // Opened and saved again, the level is the same text.
+    scratch.write("again.txt", "1 key down 112\n2 key up 112\n3 key down 27\n");
+    ProcessResult again =
+        run({"run", "--lvledit", "saved.xml", "--input", "again.txt", "--frames", "5"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(scratch.read("saved.xml"), saved);
+}
+
+TEST_F(EditorRun, TheSelectedRouteIsDrawnAndTheStatusLineShowsTheMode)
+{
+    scratch.write("data/levels/edit.xml", levelWithLift());
+    // The game's own white font: its glyphs tell the words apart.
+    fs::copy_file(std::string(RUNEWALD_SOURCE_DIR) + "/game/data/images/font_white.png",
+                  scratch.path() + "/data/images/white.png", fs::copy_options::overwrite_existing);
+    // The status line on at frame 1; a shot in paint and in route mode with
+    // nothing else changed; then two points, three cells right and three down,
+    // and the pointer moved off them.
+    const std::string script = "0 mouse move 90 104\n1 key down 105\n2 key up 105\n" + selectLift +
+                               "7 mouse down 190 104\n8 mouse up 190 104\n"
+                               "9 mouse down 190 200\n10 mouse up 190 200\n"
+                               "11 mouse move 300 300\n";
+    ProcessResult result = edit(script, {"--frames", "14", "--shot", "4:paint.png", "--shot",
+                                         "6:route.png", "--shot", "13:lines.png"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto load = [this](const char* name) {
+        SDL_Surface* shot = IMG_Load((scratch.path() + "/" + name).c_str());
+        EXPECT_NE(shot, nullptr) << IMG_GetError();
+        return shot;
+    };
+    SDL_Surface* paint = load("paint.png");
+    SDL_Surface* route = load("route.png");
+    SDL_Surface* drawn = load("lines.png");
+    ASSERT_TRUE(paint && route && drawn);
+    // Only the mode's word tells the two status lines apart.
+    const int band = 462;
+    int differing = 0;
+    for (int x = 0; x < 640; ++x)
+        differing += pixelAt(paint, x, band) != pixelAt(route, x, band);
+    EXPECT_GT(differing, 0);
+
+    // From the centre of the lift's box (100, 104 on screen) right to (196,
+    // 104), then down to (196, 200); a 5 x 5 square marks the start.
+    const uint32_t magenta = 0xff00ff;
+    for (auto [x, y] : {std::pair{98, 102}, {102, 106}, {150, 104}, {195, 104}, {196, 150},
+                        {196, 200}})
+        EXPECT_EQ(pixelAt(drawn, x, y), magenta) << x << "," << y;
+    for (auto [x, y] : {std::pair{150, 106}, {197, 150}, {196, 202}, {150, 200}})
+        EXPECT_NE(pixelAt(drawn, x, y), magenta) << x << "," << y;
+    // Nothing of it before the first point.
+    EXPECT_NE(pixelAt(route, 150, 104), magenta);
+    for (SDL_Surface* shot : {paint, route, drawn})
+        SDL_FreeSurface(shot);
+}
+
 }  // namespace

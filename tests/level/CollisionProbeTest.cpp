@@ -208,6 +208,53 @@ TEST_P(ProbeTest, TheObjectTestStopsAtTheFirstSolidObject)
     EXPECT_FALSE(touches(box, secondWall));
 }
 
+// Proxies outlive the frame; a changed cell or block must still reach the
+// tile test at once. The box lies within cell (0, 1), which a column past the
+// grid's width reaches as (1, 0) too.
+TEST(TileProxies, AChangedCellOrBlockIsSeenByTheNextTileTest)
+{
+    struct Case {
+        const char* what;
+        int64_t column;  // the cell the box lies in, as the box addresses it
+        int64_t row;
+        void (*change)(TileMap& map);
+        bool partnerLeft;  // a contact with the changed cell remains
+    };
+    const Case cases[] = {
+        {"cell turned to another block", 0, 1, [](TileMap& map) { map.setCell(0, 1, 'w'); },
+         true},
+        {"cell emptied", 0, 1, [](TileMap& map) { map.setCell(0, 1, '.'); }, false},
+        {"cell changed under its other address", 1, 0,
+         [](TileMap& map) { map.setCell(0, 1, 'w'); }, true},
+        {"block replaced", 0, 1, [](TileMap& map) { addBlock(map, 'x', false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TileMap map;
+        map.init(bytes(".x"), nullptr, 1, 2, 32, 32);
+        addBlock(map, 'x', true);
+        addBlock(map, 'w', false);
+        BaseObject box;
+        box.setBoundary(0.0, 0.0, 20.0, 20.0);
+        box.setPosition(static_cast<double>(c.column) * 32.0 + 4.0,
+                        static_cast<double>(c.row) * 32.0 + 4.0);
+        std::vector<BaseObject*> active = {&box};
+        CollisionProbe probe(map, active);
+        ASSERT_TRUE(probe.tileTest(box, Axis::Vertical));
+        ASSERT_TRUE(probe.tileTest(box, Axis::Vertical));
+        // The second test found the first one's proxy.
+        EXPECT_EQ(map.tileProxies().size(), 1u);
+        box.clearContacts();
+
+        c.change(map);
+        EXPECT_FALSE(probe.tileTest(box, Axis::Vertical));
+        ASSERT_EQ(box.contacts().size(), c.partnerLeft ? 1u : 0u);
+        if (c.partnerLeft) {
+            EXPECT_FALSE(box.contacts()[0].partner->hasProperty("solid"));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Probe, ProbeTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("BroadPhase") : std::string("EveryObject");

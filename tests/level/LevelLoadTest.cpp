@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -633,3 +640,106 @@ TEST_F(LevelLoadTest, SpawnPlacesObjectsOfKnownTemplates)
 }
 
 }  // namespace
+
+// The standard output and error streams both sent to one file for as long as
+// it lives, as a terminal or `2>&1` has them; read() gives the file's bytes
+// without flushing anything, so lines still held in a buffer are missing.
+class SharedOutputFile {
+public:
+    explicit SharedOutputFile(const std::string& path) : path_(path)
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        savedOut_ = dup(STDOUT_FILENO);
+        savedErr_ = dup(STDERR_FILENO);
+        int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+        dup2(file, STDOUT_FILENO);
+        dup2(file, STDERR_FILENO);
+        close(file);
+    }
+
+    ~SharedOutputFile()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(savedOut_, STDOUT_FILENO);
+        dup2(savedErr_, STDERR_FILENO);
+        close(savedOut_);
+        close(savedErr_);
+    }
+
+    std::string read() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string path_;
+    int savedOut_ = -1;
+    int savedErr_ = -1;
+};
+
+TEST_F(LevelLoadTest, DiagnosticLinesKeepTheirBytesAndPlaceAmongOtherOutput)
+{
+    // Far more lines than any buffer holds, so that some go out in the middle
+    // of the load and the rest at its end, on success and on the failure path.
+    constexpr int movers = 150;
+    constexpr int points = 40;
+    std::string route = "<route>";
+    for (int point = 0; point < points; ++point)
+        route += "<point speed=\"1\" direction=\"0\" ticks=\"3\"/>";
+    route += "</route>";
+    std::string objects = heroObject;
+    std::string objectLines = placed;
+    for (int mover = 0; mover < movers; ++mover) {
+        objects += "<levelobject type=\"enemy\">" + route + "</levelobject>";
+        for (int point = 0; point < points; ++point)
+            objectLines += "Added route coord\n";
+        objectLines += placed;
+    }
+    const std::string templates =
+        layoutAndMusic + heroTemplate +
+        "<template class=\"EnemyGroundObject\"><name>enemy</name><boundary/></template>";
+    struct StreamCase {
+        const char* what;
+        std::string tail;  // after the movers
+        std::string tailLines;
+        bool loads;
+    };
+    const StreamCase cases[] = {
+        {"loads", "", "", true},
+        {"fails at the end", "<levelobject type=\"ghost\"/>",
+         "Object type ghost doesn't not exist\n", false},
+    };
+    for (const StreamCase& c : cases) {
+        writeLevel("many.xml", templates + objects + c.tail);
+        std::string written;
+        bool loaded = !c.loads;
+        {
+            SharedOutputFile output(dir.path() + "/output.txt");
+            std::fputs("before\n", stdout);
+            std::fflush(stdout);
+            {
+                Level level;
+                loaded = level.load("many.xml", nullptr);
+            }
+            std::fputs("after\n", stdout);
+            std::fflush(stdout);
+            // Unbuffered again: the line is in the file with no flush.
+            std::fputs("then an error line\n", stderr);
+            written = output.read();
+        }
+        EXPECT_EQ(loaded, c.loads) << c.what;
+        // The texts are long: the first difference is shown, not all of them.
+        std::string expected =
+            "before\n" + head + objectLines + c.tailLines + "after\nthen an error line\n";
+        size_t at = static_cast<size_t>(
+            std::mismatch(written.begin(), written.end(), expected.begin(), expected.end())
+                .first -
+            written.begin());
+        EXPECT_EQ(written.size(), expected.size()) << c.what;
+        EXPECT_EQ(written.substr(at, 60), expected.substr(at, 60))
+            << c.what << ": first difference at byte " << at;
+    }
+}

@@ -13,7 +13,8 @@ namespace {
 // The small levels of tests/fixtures/solve, each asking for one skill, in the
 // order the test's game.xml lists them.
 const char* const fixtureLevels[] = {
-    "walk.xml", "pit.xml", "ladder.xml", "swim.xml", "platform.xml", "enemy.xml", "sealed.xml",
+    "walk.xml",  "pit.xml",  "ladder.xml", "swim.xml",
+    "platform.xml", "enemy.xml", "cast.xml", "sealed.xml",
 };
 constexpr int fixtureCount = sizeof fixtureLevels / sizeof fixtureLevels[0];
 

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ struct Figure {
     std::string per;  // "/frame" or ""
     std::vector<uint64_t> counts;
     std::vector<uint64_t> floorCounts;
+    const char* unit = nullptr;  // the meter's unit when null
 };
 
 // Instruction counts do not vary between runs, so their mean is exact; times
@@ -60,10 +62,11 @@ double summary(std::vector<uint64_t> counts, bool instructions)
 void printFigure(const Figure& figure, const BenchMeter& meter)
 {
     // The ratio is that of the whole numbers printed, so that a reader's
-    // VALUE / FLOOR gives it too.
-    double value = std::round(summary(figure.counts, meter.countsInstructions()));
-    double floor = std::round(summary(figure.floorCounts, meter.countsInstructions()));
-    std::string unit = std::string(meter.unit()) + figure.per;
+    // VALUE / FLOOR gives it too. A figure with its own unit is a time.
+    bool instructions = figure.unit == nullptr && meter.countsInstructions();
+    double value = std::round(summary(figure.counts, instructions));
+    double floor = std::round(summary(figure.floorCounts, instructions));
+    std::string unit = std::string(figure.unit ? figure.unit : meter.unit()) + figure.per;
     printf("%s: %.0f %s, floor %.0f %s, ratio %.3f\n", figure.name.c_str(), value, unit.c_str(),
            floor, unit.c_str(), floor > 0.0 ? value / floor : 0.0);
     fflush(stdout);
@@ -180,6 +183,27 @@ bool benchBundledLevels(const BenchOptions& options, BenchMeter& meter)
         printFigure(drawing, meter);
     }
     return true;
+}
+
+// Processor time (user plus system) of the calling thread, in nanoseconds: what
+// a load costs where instruction counts leave out the system calls and page
+// faults. The thread's own clock leaves out the game's audio thread beside it.
+uint64_t processorNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+// glibc's malloc keeps freed small blocks aside and sorts them all at the next
+// request of a kilobyte or more, wherever that comes. Each measured stretch
+// ends with such a request, so that it pays for sorting its own frees and not
+// for those of the stretch before it.
+void settleAllocator()
+{
+    // Volatile, or the compiler drops the pair.
+    void* volatile block = std::malloc(4096);
+    std::free(block);
 }
 
 // What one frame of a level cost on the handheld: its update, its drawing and
@@ -338,7 +362,7 @@ bool quietly(Load load)
     return result;
 }
 
-// The crowded level's simulation and the large level's loading, in the
+// The crowded levels' simulation and the large level's loading, in the
 // generated game of the current directory.
 bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
 {
@@ -346,13 +370,22 @@ bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
     if (!game.init())
         return false;
     restoreStopSignals();
-    Figure crowd{"simulation crowded " + std::to_string(options.crowd) + " objects", "/frame",
-                 {}, {}};
-    if (!play(game, 0, {}, true, meter, options.crowdFrames, Measure::Update, crowd.counts) ||
-        !play(game, 0, {}, false, meter, options.crowdFrames, Measure::Update,
-              crowd.floorCounts))
-        return false;
-    printFigure(crowd, meter);
+    if (!options.loadingOnly) {
+        // Level 0 holds the mixed crowd, level 1 the walkers on the long floors.
+        const std::string crowds[] = {"simulation crowded " + std::to_string(options.crowd) +
+                                          " objects",
+                                      "simulation floors " + std::to_string(options.crowd) +
+                                          " walkers"};
+        for (uint32_t index = 0; index < 2; ++index) {
+            Figure crowd{crowds[index], "/frame", {}, {}};
+            if (!play(game, index, {}, true, meter, options.crowdFrames, Measure::Update,
+                      crowd.counts) ||
+                !play(game, index, {}, false, meter, options.crowdFrames, Measure::Update,
+                      crowd.floorCounts))
+                return false;
+            printFigure(crowd, meter);
+        }
+    }
 
     const std::string file = "large.xml";
     const std::string path = "./data/levels/" + file;
@@ -361,24 +394,33 @@ bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
     char size[64];
     snprintf(size, sizeof size, "%.2f MB", static_cast<double>(status.st_size) / 1e6);
     Figure loading{"loading " + file + " " + size, "", {}, {}};
+    // Under callgrind the processor time is valgrind's own, so that figure
+    // comes from a run without it (scripts/bench.sh makes one).
+    Figure loadingTime{"loading " + file + " " + size + " processor time", "", {}, {}, "ns"};
     const int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     for (uint64_t repeat = 0; repeat < options.loadRepeat; ++repeat) {
         bool loaded = quietly([&] {
+            uint64_t started = processorNanoseconds();
             meter.start();
             bool result;
             {
                 Level level;
                 result = level.load(file, &game.templates().map());
             }
+            settleAllocator();
             meter.stop();
+            loadingTime.counts.push_back(processorNanoseconds() - started);
             return result;
         });
         loading.counts.push_back(meter.take());
+        uint64_t started = processorNanoseconds();
         meter.start();
         xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, parseOptions);
         if (document)
             xmlFreeDoc(document);
+        settleAllocator();
         meter.stop();
+        loadingTime.floorCounts.push_back(processorNanoseconds() - started);
         loading.floorCounts.push_back(meter.take());
         if (!loaded || !document) {
             fprintf(stderr, "%s: the generated level '%s' did not load\n", commandName,
@@ -389,6 +431,8 @@ bool benchGeneratedLevels(const BenchOptions& options, BenchMeter& meter)
     if (meter.failed())
         return false;
     printFigure(loading, meter);
+    if (!meter.countsInstructions())
+        printFigure(loadingTime, meter);
     return true;
 }
 
@@ -426,14 +470,19 @@ std::vector<ToolOption> benchOptionTable(BenchOptions& options)
          count(options.frames, "--frames", 1000000)},
         {"--replay", "N:FILE", "play level N (from 0) with the input script FILE (repeatable)",
          [&options](const std::string& value) { return parseReplay(value, options); }},
-        {"--crowd", "N", "objects in the generated crowded level (default 2000)",
+        {"--crowd", "N", "objects in each generated crowded level (default 2000)",
          count(options.crowd, "--crowd", 100000)},
-        {"--crowd-frames", "N", "frames played on the crowded level (default 10)",
+        {"--crowd-frames", "N", "frames played on each crowded level (default 10)",
          count(options.crowdFrames, "--crowd-frames", 1000000)},
         {"--load-bytes", "N", "size of the generated level that is loaded (default 1000000)",
          count(options.loadBytes, "--load-bytes", 100000000)},
         {"--load-repeat", "N", "loads of it (default 5)",
          count(options.loadRepeat, "--load-repeat", 1000000)},
+        {"--loading-only", "", "measure only the loading of the generated level",
+         [&options](const std::string&) {
+             options.loadingOnly = true;
+             return true;
+         }},
         {"--callgrind-out", "FILE", "the --callgrind-out-file given to valgrind, if any",
          [&options](const std::string& value) {
              options.callgrindOut = value;
@@ -483,7 +532,8 @@ bool makeWorkDirectory(BenchOptions& options, bool& temporary)
 
 void removeWorkDirectory(const std::string& directory)
 {
-    for (const char* file : {"/data/levels/crowded.xml", "/data/levels/large.xml",
+    for (const char* file : {"/data/levels/crowded.xml", "/data/levels/floors.xml",
+                             "/data/levels/large.xml",
                              "/data/images/box.png", "/game.xml"})
         std::remove((directory + file).c_str());
     for (const char* sub : {"/data/levels", "/data/images", "/data/sounds", "/data", ""})
@@ -536,7 +586,7 @@ int benchCommand(const std::vector<std::string>& arguments)
         fprintf(stderr, "%s: cannot read the current directory\n", commandName);
         return exitRunFailed;
     }
-    if (!benchBundledLevels(options, meter))
+    if (!options.loadingOnly && !benchBundledLevels(options, meter))
         return exitRunFailed;
 
     bool temporary = false;

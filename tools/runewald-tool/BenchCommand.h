@@ -8,10 +8,11 @@
 struct BenchOptions {
     uint64_t frames = 600;       // frames played on each level of game.xml
     std::map<uint32_t, std::string> replays;  // level index -> input script
-    uint64_t crowd = 2000;       // objects of the generated crowded level
+    uint64_t crowd = 2000;       // objects of each generated crowded level
     uint64_t crowdFrames = 10;
     uint64_t loadBytes = 1000000;  // size of the generated level that is loaded
     uint64_t loadRepeat = 5;
+    bool loadingOnly = false;  // skip the bundled levels and the crowd
     std::string callgrindOut;  // valgrind's --callgrind-out-file, when given
     std::string countFile;     // the armcount plugin's out=FILE: the handheld's figures
     std::string workDirectory;  // for generated files; empty: a temporary one

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -51,7 +52,7 @@ std::string templateXml(const char* cls, const char* name, const char* box,
 std::string gameXml()
 {
     std::string text = "<game><blocksize>32</blocksize><tilesize>32</tilesize>"
-                       "<level>crowded.xml</level>\n";
+                       "<level>crowded.xml</level><level>floors.xml</level>\n";
     text += templateXml("RuneObject", "rune", "x1=\"16\" y1=\"16\"", {"rune"},
                         {"default", "killer"});
     text += templateXml("Player", "player", "x0=\"4\" y0=\"2\" x1=\"22\" y1=\"40\"",
@@ -155,6 +156,52 @@ std::string levelXml(int objects, uint32_t seed)
     return text + "</level>\n";
 }
 
+// Walkers alone on long floors every second row of a 92 by 92 grid, spread
+// evenly along them and walking to and fro, so that nearly every probe meets
+// the floor's cells and few meet another walker. The player stands alone on
+// a floor with room above it, placed so that the camera, following it, keeps
+// the whole grid in play.
+std::string floorsLevelXml(int walkers, uint32_t seed)
+{
+    constexpr int size = 92;        // columns and rows
+    constexpr int playerFloor = 56;  // its row; the floor above is left out
+    constexpr int walkerHeight = 28;
+    std::string layout;
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
+            bool wall = column == 0 || column == size - 1;
+            bool floor = row > 0 && row % 2 == 0 && row != playerFloor - 2;
+            layout += wall || floor ? '#' : '.';
+        }
+        if (row + 1 < size)
+            layout += '\n';
+    }
+    std::string text = "<level><layout>" + layout + "</layout>\n";
+    text += templateXml("BlockObject", "earth", "x1=\"32\" y1=\"32\"", {"solid"}, {"default"},
+                        "<blockkey>#</blockkey><layer>0</layer>");
+    char line[512];
+    snprintf(line, sizeof line, "<levelobject type=\"player\" x=\"%d\" y=\"%d\"/>\n",
+             playerFloor * cell, playerFloor * cell - 41);
+    text += line;
+    std::vector<int> floors;
+    for (int row = 2; row < size; row += 2) {
+        if (row != playerFloor && row != playerFloor - 2)
+            floors.push_back(row);
+    }
+    const int count = static_cast<int>(floors.size());
+    // Each walker's share of its floor, in world units.
+    const int perFloor = std::max(1, (walkers + count - 1) / count);
+    const int share = std::max(1, (size - 4) * cell / perFloor);
+    Numbers numbers(seed);
+    for (int i = 0; i < walkers; ++i) {
+        int x = 2 * cell + i / count * share + numbers.below(std::max(1, share - 24));
+        snprintf(line, sizeof line, "<levelobject type=\"walker\" x=\"%d\" y=\"%d\">", x,
+                 floors[i % count] * cell - walkerHeight - 1);
+        text += line + route(numbers, false) + "</levelobject>\n";
+    }
+    return text + "</level>\n";
+}
+
 bool writeText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -251,5 +298,6 @@ bool writeCrowdedGame(const std::string& directory, int objects, uint32_t seed)
         return false;
     }
     return writeText(directory + "/game.xml", gameXml()) &&
-           writeText(directory + "/data/levels/crowded.xml", levelXml(objects, seed));
+           writeText(directory + "/data/levels/crowded.xml", levelXml(objects, seed)) &&
+           writeText(directory + "/data/levels/floors.xml", floorsLevelXml(objects, seed));
 }

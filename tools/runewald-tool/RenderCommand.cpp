@@ -10,6 +10,7 @@
 #include "level/Level.h"
 #include "objects/BaseObject.h"
 #include "objects/MovingObject.h"
+#include "objects/RouteLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,9 +24,9 @@ const char* const commandName = "runewald-tool render";
 constexpr uint64_t maximumPixels = 8ull * 1024 * 1024;
 constexpr uint32_t maximumShrink = 64;
 
-// Routes are drawn in a colour the game's art does not use.
-constexpr uint32_t routeColour = 0xff00ffffu;  // RGBA
-constexpr int routeStartMark = 2;              // half side of the square at the start, pixels
+constexpr uint32_t routeColour = (uint32_t{routeLine::red} << 24) |
+                                  (uint32_t{routeLine::green} << 16) |
+                                  (uint32_t{routeLine::blue} << 8) | 0xffu;  // RGBA
 
 std::vector<ToolOption> renderOptionTable(RenderOptions& options)
 {
@@ -154,38 +155,6 @@ public:
         }
     }
 
-    // Bresenham's line, both ends included.
-    void line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour)
-    {
-        int64_t dx = std::llabs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-        int64_t dy = -std::llabs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-        int64_t error = dx + dy;
-        for (;;) {
-            plot(x0, y0, colour);
-            if (x0 == x1 && y0 == y1) {
-                return;
-            }
-            int64_t twice = 2 * error;
-            if (twice >= dy) {
-                error += dy;
-                x0 += sx;
-            }
-            if (twice <= dx) {
-                error += dx;
-                y0 += sy;
-            }
-        }
-    }
-
-    void square(int64_t x, int64_t y, int64_t half, uint32_t colour)
-    {
-        for (int64_t dy = -half; dy <= half; ++dy) {
-            for (int64_t dx = -half; dx <= half; ++dx) {
-                plot(x + dx, y + dy, colour);
-            }
-        }
-    }
-
 private:
     std::vector<uint32_t>& pixels_;
     int64_t width_;
@@ -224,32 +193,17 @@ void drawBackground(Screen& screen, SDL_Surface* background, int64_t left, int64
     }
 }
 
-// One lap of each route, from the centre of its object's box at the start; the
-// line follows the route's speeds and directions as if nothing stood in the way.
-// A point with ticks 0 or less holds the object there for ever: the line ends.
+// Every route as the editor shows the selected one.
 void drawRoutes(const Level& level, Canvas& canvas, double pixelsPerUnit)
 {
     for (const auto& object : level.objects()) {
         const MovingObject* mover = dynamic_cast<const MovingObject*>(object.get());
-        if (!mover || mover->route().empty()) {
+        if (!mover) {
             continue;
         }
-        double x = mover->startX() + (mover->x0() + mover->x1()) * 0.5;
-        double y = mover->startY() + (mover->y0() + mover->y1()) * 0.5;
-        auto px = [pixelsPerUnit](double world) {
-            return static_cast<int64_t>(std::floor(world * pixelsPerUnit));
-        };
-        canvas.square(px(x), px(y), routeStartMark, routeColour);
-        for (const RoutePoint& point : mover->route()) {
-            if (point.ticks <= 0) {
-                break;
-            }
-            double nextX = x + point.speed * std::cos(point.direction) * point.ticks;
-            double nextY = y + point.speed * std::sin(point.direction) * point.ticks;
-            canvas.line(px(x), px(y), px(nextX), px(nextY), routeColour);
-            x = nextX;
-            y = nextY;
-        }
+        routeLine::trace(*mover, 0.0, 0.0, pixelsPerUnit, [&canvas](int64_t x, int64_t y) {
+            canvas.plot(x, y, routeColour);
+        });
     }
 }
 

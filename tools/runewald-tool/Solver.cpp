@@ -42,6 +42,28 @@ const HeldActions walkingSteps[] = {
 const HeldActions climbingSteps[] = {
     heldClimbUp, heldClimbUp | heldRight, heldClimbUp | heldLeft, heldClimbDown,
 };
+// Casting the ring, tried only with mana for a rune and an enemy near.
+const HeldActions castingSteps[] = {
+    heldAttack, heldAttack | heldLeft, heldAttack | heldRight,
+};
+
+// Whether a living enemy is within reach of the ring (its radius and a few
+// cells more, for enemies walking towards it).
+bool enemyNear(const Level& level)
+{
+    const PlayerObject& player = *level.player();
+    const double reachX = player.magic().radius() + 4.0 * level.tiles().blockSize();
+    const double reachY = player.magic().radius() + level.tiles().blockSize();
+    for (const BaseObject* object : level.activeObjects()) {
+        if (!object->hasProperty(Property::enemy) || object->hasProperty(Property::dying) ||
+            object->hasProperty(Property::dead))
+            continue;
+        if (std::fabs(object->x() - player.x()) < reachX &&
+            std::fabs(object->y() - player.y()) < reachY)
+            return true;
+    }
+    return false;
+}
 
 struct Node {
     int64_t parent = -1;
@@ -106,7 +128,15 @@ SolveResult solveLevel(Level& level, const SolveLimits& limits)
     };
     if (!level.player())
         return result;
-    const NavigationField field(level);
+    // Steps still to go from the player's centre.
+    auto stepsToGo = [&](const NavigationField& field) {
+        const PlayerObject& player = *level.player();
+        return field.smoothStepsFrom(player.x() + (player.x0() + player.x1()) * 0.5,
+                                     player.y() + (player.y0() + player.y1()) * 0.5);
+    };
+    auto guide = std::make_unique<NavigationField>(level, true);
+    if (stepsToGo(*guide) == NavigationField::unreachable)
+        guide = std::make_unique<NavigationField>(level, false);
     const int32_t livesAtStart = level.player()->lives();
     const double bottom = static_cast<double>(level.height()) * level.tiles().blockSize();
     const double stepLength = level.tiles().blockSize() / PlayerObject::topSpeed;  // frames
@@ -114,9 +144,7 @@ SolveResult solveLevel(Level& level, const SolveLimits& limits)
     // Frames still needed, at least roughly; far beyond any real way when the
     // grid knows no way from here.
     auto estimate = [&]() {
-        const PlayerObject& player = *level.player();
-        int32_t steps = field.stepsFrom(player.x() + (player.x0() + player.x1()) * 0.5,
-                                        player.y() + (player.y0() + player.y1()) * 0.5);
+        double steps = stepsToGo(*guide);
         return steps == NavigationField::unreachable ? 1.0e9 : steps * stepLength;
     };
 
@@ -167,6 +195,8 @@ SolveResult solveLevel(Level& level, const SolveLimits& limits)
         steps.assign(std::begin(walkingSteps), std::end(walkingSteps));
         if (level.player()->canClimb())
             steps.insert(steps.end(), std::begin(climbingSteps), std::end(climbingSteps));
+        if (level.player()->magic().canCast() && enemyNear(level))
+            steps.insert(steps.end(), std::begin(castingSteps), std::end(castingSteps));
         bool restored = true;
         for (HeldActions held : steps) {
             if (!restored)

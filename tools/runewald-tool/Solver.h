@@ -9,11 +9,13 @@ class Level;
 // A set of held actions: bit i stands for playControls[i].
 using HeldActions = uint8_t;
 
-// Bits of the actions the search uses (the rune ring's two are left alone).
+// Bits of the actions the search uses (turning the ring back is left alone:
+// casting turns it too).
 constexpr HeldActions heldClimbUp = 1u << 0;
 constexpr HeldActions heldClimbDown = 1u << 1;
 constexpr HeldActions heldLeft = 1u << 2;
 constexpr HeldActions heldRight = 1u << 3;
+constexpr HeldActions heldAttack = 1u << 5;
 constexpr HeldActions heldJump = 1u << 6;
 
 // One frame of play as the level frame runs it with these actions held: the
@@ -38,6 +40,7 @@ struct SolveResult {
 // Searches held actions from the level's current state until its player has
 // "Finished level", never dying or losing a life. Best-first over snapshots of
 // the real play: macro steps of a few frames, duplicates folded by quantised
-// state, guided by a walk over the tile grid to the nearest finish. Leaves the
+// state, guided by a walk over the tile grid to the nearest finish that knows
+// roughly how high a jump goes; casting where an enemy is near. Leaves the
 // level in some state of the search.
 SolveResult solveLevel(Level& level, const SolveLimits& limits);
