@@ -41,11 +41,12 @@ else
     cmake --build build -j2 --target runewald-tool >/dev/null
 fi
 
-# tests/replays/levelN.txt plays level N of game.xml (counted from 1).
+# Each replay's own comment names its level: "... run --start-level N ..." (from 0).
 replays=""
 for script in tests/replays/level*.txt; do
-    number=$(basename "$script" .txt | sed 's/^level//')
-    replays="$replays --replay $((number - 1)):$top/$script"
+    level=$(sed -n 's/^#.*--start-level \([0-9][0-9]*\).*/\1/p' "$script" | head -n 1)
+    [ -n "$level" ] || continue
+    replays="$replays --replay $level:$top/$script"
 done
 
 out=$top/build/bench

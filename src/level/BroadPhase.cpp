@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +43,10 @@ BroadPhase::CellRange BroadPhase::rangeOf(const BaseObject& object)
     range.lastLeft = static_cast<double>(range.lastColumn) * cellSize;
     range.firstTop = static_cast<double>(range.firstRow) * cellSize;
     range.lastTop = static_cast<double>(range.lastRow) * cellSize;
+    range.firstRight = range.firstLeft + cellSize;
+    range.lastRight = range.lastLeft + cellSize;
+    range.firstBottom = range.firstTop + cellSize;
+    range.lastBottom = range.lastTop + cellSize;
     // Far out, where the placeable limit comes near, rangeOf decides.
     constexpr double near = placeable - 2 * cellSize;
     range.tracked = std::fabs(range.firstLeft) < near && std::fabs(range.lastLeft) < near &&
@@ -145,6 +150,14 @@ bool BroadPhase::sameCells(const CellRange& a, const CellRange& b)
 
 bool BroadPhase::stillCovers(const CellRange& range, const BaseObject& object)
 {
+    if (!range.tracked)
+        return false;
+    uint64_t box[6];
+    const double sides[6] = {object.x(), object.y(), object.x0(), object.x1(), object.y0(),
+                             object.y1()};
+    std::memcpy(box, sides, sizeof box);
+    if (range.boxKnown && std::equal(box, box + 6, range.box))
+        return true;
     // Most objects move by a fraction of a cell per sub-step. The edges are in
     // the cells they were in exactly when rangeOf would give the same cells
     // (cell edges are exact multiples of the cell size).
@@ -152,11 +165,15 @@ bool BroadPhase::stillCovers(const CellRange& range, const BaseObject& object)
     double right = object.x() + object.x1() + margin;
     double top = object.y() + object.y0() - margin;
     double bottom = object.y() + object.y1() + margin;
-    return range.tracked && left >= range.firstLeft && left < range.firstLeft + cellSize &&
-           right >= range.lastLeft && right < range.lastLeft + cellSize &&
-           top >= range.firstTop && top < range.firstTop + cellSize &&
-           bottom >= range.lastTop && bottom < range.lastTop + cellSize && left <= right &&
-           top <= bottom;
+    bool covers = left >= range.firstLeft && left < range.firstRight && right >= range.lastLeft &&
+                  right < range.lastRight && top >= range.firstTop && top < range.firstBottom &&
+                  bottom >= range.lastTop && bottom < range.lastBottom && left <= right &&
+                  top <= bottom;
+    if (covers) {
+        std::memcpy(range.box, box, sizeof box);
+        range.boxKnown = true;
+    }
+    return covers;
 }
 
 void BroadPhase::remove(BaseObject& object)

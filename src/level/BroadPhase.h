@@ -63,6 +63,16 @@ private:
         double lastLeft = 0.0;
         double firstTop = 0.0;
         double lastTop = 0.0;
+        // The edges beyond, each a cell size on.
+        double firstRight = 0.0;
+        double lastRight = 0.0;
+        double firstBottom = 0.0;
+        double lastBottom = 0.0;
+        // The last box (the bits of x, y, x0, x1, y0, y1) stillCovers found in
+        // these cells: most objects stand still most sub-steps, and comparing
+        // bits is cheap where floating point is done in software (the handheld).
+        mutable bool boxKnown = false;
+        mutable uint64_t box[6] = {};
     };
     struct Entry {
         BaseObject* object = nullptr;

@@ -4,6 +4,10 @@
 #include "objects/WholeNumbers.h"
 #include "resources/TextNumbers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 // Until the configuration gives the scale, one world unit is one screen pixel.
 double BaseObject::scale_ = 1.0;
 double BaseObject::displayFactor_ = 1.0;
@@ -244,6 +248,22 @@ void BaseObject::setScale(double scale)
 
 int BaseObject::toScreen(double world, int camera)
 {
+    if (displayFactor_ == 1.0) {
+        // A pixel a world unit: the same result in whole numbers, from one
+        // conversion instead of the ten floating-point operations below, which
+        // the handheld does in software for every object drawn.
+        int64_t whole;
+        if (world >= 2147483647.0)
+            whole = INT32_MAX;
+        else if (world <= -2147483648.0)
+            whole = INT32_MIN;
+        else if (std::isnan(world))
+            return 0;
+        else
+            whole = static_cast<int32_t>(world);
+        int64_t screen = whole - camera;
+        return static_cast<int>(std::clamp<int64_t>(screen, INT32_MIN, INT32_MAX));
+    }
     // In doubles and held within int: a position of 1e10 must not overflow on
     // its way to the screen; such an object lies far off the screen anyway.
     double whole = wholePart(world);

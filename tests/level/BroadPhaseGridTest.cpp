@@ -58,8 +58,9 @@ protected:
     std::vector<std::unique_ptr<BaseObject>> objects_;
 };
 
-// Objects drift, jump across the level, leave play and come back, while walks
-// are asked for again and again: remembered walks must follow every change.
+// Objects drift, jump across the level, stand still, change their boxes, leave
+// play and come back, while walks are asked for again and again: remembered
+// walks must follow every change.
 TEST_F(BroadPhaseGrid, WalksFindEveryTouchingObjectInOrderWhileObjectsMove)
 {
     std::mt19937 random(3);
@@ -85,6 +86,12 @@ TEST_F(BroadPhaseGrid, WalksFindEveryTouchingObjectInOrderWhileObjectsMove)
                 break;
             case 2:
                 object.setPosition(uniform(0, 900), uniform(0, 600));
+                break;
+            case 3:  // the box changes where it stands (another animation's box)
+                object.setBoundary(0.0, 0.0, uniform(4, 140), uniform(4, 140));
+                break;
+            case 4:
+            case 5:  // standing still
                 break;
             default:
                 object.setPosition(object.x() + uniform(-9, 9), object.y() + uniform(-9, 9));

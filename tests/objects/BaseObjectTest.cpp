@@ -1,7 +1,12 @@
 #include "objects/BaseObject.h"
 #include "objects/Contact.h"
+#include "objects/WholeNumbers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -152,6 +157,38 @@ TEST(BaseObject, ScaleGivesItsReciprocalAsDisplayFactor)
     EXPECT_EQ(BaseObject::displayFactor(), 0.0);
     BaseObject::setScale(1.0);
     EXPECT_EQ(BaseObject::displayFactor(), 1.0);
+}
+
+// The conversion to screen pixels as plain arithmetic writes it: whole world
+// units held within int, less the camera, scaled, held again. toScreen must give
+// exactly this, also on its whole-number path for one pixel a unit.
+struct ScreenPlace : BaseObject {
+    using BaseObject::toScreen;
+    static int written(double world, int camera)
+    {
+        double whole = std::clamp(wholePart(world), double(INT32_MIN), double(INT32_MAX));
+        return clampedInt32((whole - camera) * displayFactor());
+    }
+};
+
+TEST(BaseObject, ToScreenGivesThePlainArithmeticsPixelAtEveryScale)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double worlds[] = {0.0, -0.0, 0.5, -0.5, 1.75, -1.75, 100.999, 2147483646.5,
+                             2147483647.0, 2147483647.75, 2147483648.0, -2147483647.5,
+                             -2147483648.0, -2147483648.75, 1e10, -1e10, 4e18, -4e18, inf,
+                             -inf, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::denorm_min()};
+    const int cameras[] = {0, 7, -7, INT32_MAX, INT32_MIN};
+    for (double scale : {1.0, 2.0, 0.5, 0.0}) {
+        BaseObject::setScale(scale);
+        for (double world : worlds) {
+            for (int camera : cameras)
+                EXPECT_EQ(ScreenPlace::toScreen(world, camera), ScreenPlace::written(world, camera))
+                    << "scale " << scale << ", world " << world << ", camera " << camera;
+        }
+    }
+    BaseObject::setScale(1.0);
 }
 
 }  // namespace
