@@ -37,7 +37,7 @@ TEST_F(NewLevel, WritesALevelThatPassesAStrictCheckAndNeverReplacesOne)
     for (const char* piece : {"..........\n..........\n..........\n.......F..\n##########\n</layout>",
                               "<background>sky.png</background>", "<music>tune.ogg</music>",
                               "<name>earth</name>", "<name>gate</name>",
-                              "<levelobject type=\"hero\" x=\"64.000000\" y=\"108.000000\"/>"})
+                              "<levelobject type=\"hero\" x=\"64.000000\" y=\"107.000000\"/>"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
     ProcessResult check = run({"check", "--strict", "two.xml"});
     EXPECT_EQ(check.status, 0) << check.err;
@@ -77,13 +77,9 @@ TEST_F(NewLevel, RefusesNonsenseWithAClearMessage)
 TEST_F(NewLevel, ANewLevelIsEditedAndPlayedToItsFinish)
 {
     ASSERT_EQ(run({"new", "two.xml", "--width", "10", "--height", "5"}).status, 0);
-    // The hero (drawn at 224, 428 once the camera is kept in the small level)
-    // is dragged a cell up; t tries the level, the hero drops, walks
-    // right into the finish, which leads back to the editor; p saves, escape
-    // quits.
-    scratch.write("script.txt", "0 mouse move 228 440\n2 key down 304\n2 mouse down 228 440\n"
-                                "3 mouse move 228 408\n4 mouse up 228 408\n5 key up 304\n"
-                                "6 key down 116\n7 key up 116\n8 key down 100\n"
+    // t tries the level as made: the hero walks from where it stands right
+    // into the finish, which leads back to the editor; p saves, escape quits.
+    scratch.write("script.txt", "6 key down 116\n7 key up 116\n8 key down 100\n"
                                 "150 key up 100\n152 key down 112\n153 key up 112\n"
                                 "154 key down 27\n");
     ProcessResult result = run({"run", "--lvledit", "two.xml", "--input", "script.txt",
@@ -91,7 +87,6 @@ TEST_F(NewLevel, ANewLevelIsEditedAndPlayedToItsFinish)
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> trace = lines("trace.jsonl");
     ASSERT_GT(trace.size(), 150u);
-    EXPECT_NE(trace[4].find("\"undo\":1"), std::string::npos) << trace[4];
     EXPECT_NE(trace[7].find("\"mode\":\"Playing\""), std::string::npos) << trace[7];
     EXPECT_NE(trace[151].find("\"mode\":\"Editor\""), std::string::npos) << trace[151];
     EXPECT_NE(trace.back().find("\"quit\":true"), std::string::npos) << trace.back();
@@ -112,15 +107,12 @@ TEST_F(NewLevel, ALiftIsPlacedAndRoutedInANewLevelThatIsThenPlayedToItsFinish)
     scratch.write("game.xml", game);
     scratch.writeImage("data/images/white.png", 208, 384, 0xffffffff);
     ASSERT_EQ(run({"new", "two.xml", "--width", "12", "--height", "6"}).status, 0);
-    // The camera shows world (0, 0) at (96, 288) on the screen. The hero is
-    // dragged a cell up, as in the test before. "lift" is the fifth entry of
-    // the panel (y 90): placed in cell (5, 1), Shift+clicked, r, a point to
-    // cell (8, 1), l closes the loop, r again. t tries the level: the hero
-    // walks right into the finish, which leads back to the editor; p saves,
-    // escape quits.
-    scratch.write("script.txt", "0 mouse move 164 440\n1 key down 304\n1 mouse down 164 440\n"
-                                "2 mouse move 164 408\n3 mouse up 164 408\n3 key up 304\n"
-                                "4 mouse move 500 95\n5 mouse down 500 95\n6 mouse up 500 95\n"
+    // The camera shows world (0, 0) at (96, 288) on the screen. "lift" is the
+    // fifth entry of the panel (y 90): placed in cell (5, 1), Shift+clicked,
+    // r, a point to cell (8, 1), l closes the loop, r again. t tries the
+    // level: the hero walks right into the finish, which leads back to the
+    // editor; p saves, escape quits.
+    scratch.write("script.txt", "4 mouse move 500 95\n5 mouse down 500 95\n6 mouse up 500 95\n"
                                 "7 mouse down 261 325\n8 mouse up 261 325\n"
                                 "9 key down 304\n9 mouse down 266 324\n10 mouse up 266 324\n"
                                 "10 key up 304\n11 key down 114\n12 key up 114\n"
@@ -136,7 +128,7 @@ TEST_F(NewLevel, ALiftIsPlacedAndRoutedInANewLevelThatIsThenPlayedToItsFinish)
     ASSERT_GT(trace.size(), 172u);
     EXPECT_NE(trace[8].find("\"objects\":2"), std::string::npos) << trace[8];
     EXPECT_NE(trace[14].find("\"mode\":\"route\""), std::string::npos) << trace[14];
-    EXPECT_NE(trace[18].find("\"undo\":4"), std::string::npos) << trace[18];
+    EXPECT_NE(trace[18].find("\"undo\":3"), std::string::npos) << trace[18];
     EXPECT_NE(trace[18].find("\"mode\":\"paint\""), std::string::npos) << trace[18];
     EXPECT_NE(trace[20].find("\"mode\":\"Playing\""), std::string::npos) << trace[20];
     EXPECT_NE(trace[171].find("\"mode\":\"Editor\""), std::string::npos) << trace[171];

@@ -52,6 +52,9 @@ TEST(Soak, RandomPlayRunsCleanlyEverywhere)
 {
     std::vector<Soak> runs = soaks();
     ASSERT_GE(runs.size(), 3u) << "game.xml lists no level";
+    // With unsaved changes a single escape only warns, so a run whose random
+    // edits come between its escapes never quits; over all the levels some do.
+    int editorRunsThatQuit = 0;
     for (size_t index = 0; index < runs.size(); ++index) {
         const Soak& soak = runs[index];
         SCOPED_TRACE(soak.name);
@@ -81,9 +84,10 @@ TEST(Soak, RandomPlayRunsCleanlyEverywhere)
             EXPECT_EQ(modes, (std::set<std::string>{"Menu", "Playing"}));
         } else {
             EXPECT_EQ(modes, std::set<std::string>{"Editor"});
-            EXPECT_TRUE(quitAsked) << "escape never came: the run did not go on past it";
+            editorRunsThatQuit += quitAsked ? 1 : 0;
         }
     }
+    EXPECT_GT(editorRunsThatQuit, 0) << "no editor run quit: none went on past a quit";
 }
 
 }  // namespace

@@ -125,9 +125,10 @@ std::string newLevelText(const NewOptions& options, const Level& other, const Te
         if (global == globals.end() || global->second != block)
             text += block->toXml(false);
     }
-    // Standing on the floor in the third column.
+    // In the third column, one unit above the floor as in the bundled levels: a
+    // body that starts touching the floor counts as hitting it and cannot walk.
     double x = 2.0 * blockSize;
-    double y = static_cast<double>(options.height - 1) * blockSize - player->y1();
+    double y = static_cast<double>(options.height - 1) * blockSize - player->y1() - 1.0;
     text += "<levelobject type=\"" + xmlEscape(player->name()) + "\" x=\"" + formatDecimal(x) +
             "\" y=\"" + formatDecimal(y) + "\"/>\n</level>\n";
     return text;
