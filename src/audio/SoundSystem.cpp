@@ -87,8 +87,7 @@ void discardQueuedSounds()
 
 void SoundSet::add(const std::string& action, const std::string& fileName)
 {
-    Table& table = editable();
-    table.files[action] = fileName;
+    files_[action] = fileName;
     Mix_Chunk* chunk = soundCache.getChunk(fileName.c_str());
     if (!chunk) {
         fprintf(stderr, "Failed to load sound %s\n", fileName.c_str());
@@ -97,47 +96,36 @@ void SoundSet::add(const std::string& action, const std::string& fileName)
     fprintf(stderr, "Loaded sound %s from %s\n", action.c_str(), fileName.c_str());
     auto ref = std::make_unique<SoundRef>();
     ref->chunk = chunk;
-    table.sounds[action] = std::move(ref);
+    sounds_[action] = std::move(ref);
 }
 
 const SoundRef* SoundSet::get(const std::string& action) const
 {
-    auto found = table_->sounds.find(action);
-    return found == table_->sounds.end() ? nullptr : found->second.get();
+    auto found = sounds_.find(action);
+    return found == sounds_.end() ? nullptr : found->second.get();
 }
 
-SoundSet::SoundSet(const SoundSet& other) : table_(other.table_) {}
-
-SoundSet::Table& SoundSet::editable()
+SoundSet::SoundSet(const SoundSet& other) : files_(other.files_)
 {
-    if (table_.use_count() > 1) {
-        auto copy = std::make_shared<Table>();
-        copy->files = table_->files;
-        for (const auto& entry : table_->sounds)
-            copy->sounds[entry.first] = std::make_unique<SoundRef>(*entry.second);
-        table_ = std::move(copy);
-    }
-    return *table_;
+    for (const auto& entry : other.sounds_)
+        sounds_[entry.first] = std::make_unique<SoundRef>(*entry.second);
 }
 
 void SoundSet::copyFrom(const SoundSet& other)
 {
     fprintf(stderr, "Copying sounds...\n");
-    if (&other == this)
-        return;
-    Table& table = editable();
-    for (const auto& entry : other.table_->sounds) {
+    for (const auto& entry : other.sounds_) {
         auto ref = std::make_unique<SoundRef>();
         ref->chunk = entry.second->chunk;
-        table.sounds[entry.first] = std::move(ref);
+        sounds_[entry.first] = std::move(ref);
     }
-    // The files stay as they are: a copy plays the effects but writes no elements.
+    // files_ stays as it is: a copy plays the effects but writes no elements.
 }
 
 std::string SoundSet::toXml() const
 {
     std::string xml;
-    for (const auto& entry : table_->files) {
+    for (const auto& entry : files_) {
         AttributeList attributes{{"action", entry.first}};
         xml += xmlTag("sound", &attributes, TagKind::Open, false);
         xml += xmlEscape(entry.second);

@@ -64,19 +64,11 @@ public:
     void copyFrom(const SoundSet& other);
     std::string toXml() const;
 
-    const std::map<std::string, std::string>& files() const { return table_->files; }
+    const std::map<std::string, std::string>& files() const { return files_; }
 
 private:
-    struct Table {
-        std::map<std::string, std::unique_ptr<SoundRef>> sounds;
-        std::map<std::string, std::string> files;
-    };
-    // The table, ready to be changed: copied first while another set shares it.
-    Table& editable();
-
-    // Shared between a set and its copies (a level's snapshots copy every
-    // object again and again; the effects never change in play).
-    std::shared_ptr<Table> table_ = std::make_shared<Table>();
+    std::map<std::string, std::unique_ptr<SoundRef>> sounds_;
+    std::map<std::string, std::string> files_;
 };
 
 // The audio device, the on/off setting and the current music.

@@ -69,14 +69,13 @@ void BaseObject::copyFrom(const BaseObject& source)
     // Appended: an object keeps the words it has already. Taken from a copy when
     // an object is copied onto itself, so that it does not read a growing list.
     if (&source == this) {
-        const PropertyList words = source.properties_.get();
+        const PropertyList words = source.properties_;
         for (const std::string& word : words)
-            ::addProperty(properties_.edit(), word);
+            ::addProperty(properties_, word);
     } else {
-        PropertyList& words = properties_.edit();
-        words.reserve(words.size() + source.properties_.get().size());
-        for (const std::string& word : source.properties_.get())
-            ::addProperty(words, word);
+        properties_.reserve(properties_.size() + source.properties_.size());
+        for (const std::string& word : source.properties_)
+            ::addProperty(properties_, word);
     }
     knownWords_ |= source.knownWords_;
     animations_.copyFrom(source.animations_);
@@ -91,10 +90,9 @@ void BaseObject::saveStart()
     startVx_ = vx_;
     startVy_ = vy_;
     // Appended, not replaced: every placed object gets exactly one saveStart.
-    PropertyList& start = startProperties_.edit();
-    start.reserve(start.size() + properties_.get().size());
-    for (const std::string& word : properties_.get())
-        ::addProperty(start, word);
+    startProperties_.reserve(startProperties_.size() + properties_.size());
+    for (const std::string& word : properties_)
+        ::addProperty(startProperties_, word);
     startKnownWords_ |= knownWords_;
 }
 
@@ -130,21 +128,20 @@ void BaseObject::collide(const Contact& contact)
 
 bool BaseObject::hasProperty(std::string_view word) const
 {
-    return ::hasProperty(properties_.get(), word);
+    return ::hasProperty(properties_, word);
 }
 
 void BaseObject::addProperty(const std::string& word)
 {
-    ::addProperty(properties_.edit(), word);
+    ::addProperty(properties_, word);
     knownWords_ |= knownPropertyBit(word);
 }
 
 void BaseObject::removeProperty(const std::string& word)
 {
-    ::removeProperty(properties_.edit(), word);
+    ::removeProperty(properties_, word);
     // A word added twice is still there after one removal.
-    if (PropertyBits bit = knownPropertyBit(word);
-        bit != 0 && !::hasProperty(properties_.get(), word))
+    if (PropertyBits bit = knownPropertyBit(word); bit != 0 && !::hasProperty(properties_, word))
         knownWords_ &= ~bit;
 }
 
@@ -321,7 +318,7 @@ std::string BaseObject::templateXml(const std::string& afterName,
     };
     text += xmlTag("boundary", &box, TagKind::Empty, true);
     text += sounds_.toXml();
-    for (const std::string& word : properties_.get()) {
+    for (const std::string& word : properties_) {
         text += xmlTag("property", nullptr, TagKind::Open, false);
         text += xmlEscape(word);
         text += xmlTag("property", nullptr, TagKind::Close, true);

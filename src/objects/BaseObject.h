@@ -63,8 +63,8 @@ public:
     bool hasProperty(Property word) const { return (knownWords_ & propertyBit(word)) != 0; }
     void addProperty(const std::string& word);
     void removeProperty(const std::string& word);
-    const PropertyList& properties() const { return properties_.get(); }
-    const PropertyList& startProperties() const { return startProperties_.get(); }
+    const PropertyList& properties() const { return properties_; }
+    const PropertyList& startProperties() const { return startProperties_; }
 
     void setPosition(double x, double y);
     // Places the object anew: its position and its start position (what a
@@ -150,7 +150,7 @@ protected:
 
     // Changed only through addProperty, removeProperty, copyFrom and
     // resetToStart, which keep knownWords_ in step.
-    SharedWords properties_;
+    PropertyList properties_;
     PropertyBits knownWords_ = 0;  // the known words among properties_
     SoundSet sounds_;
     AnimationSet animations_;
@@ -173,7 +173,7 @@ protected:
     double startY_ = 0.0;
     double startVx_ = 0.0;
     double startVy_ = 0.0;
-    SharedWords startProperties_;
+    PropertyList startProperties_;
     PropertyBits startKnownWords_ = 0;
     std::string className_;
     std::string name_;

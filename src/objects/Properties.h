@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,26 +14,6 @@ bool hasProperty(const PropertyList& list, std::string_view word);
 void addProperty(PropertyList& list, const std::string& word);
 // Removes the first equal entry only; a word added twice needs two removals.
 void removeProperty(PropertyList& list, const std::string& word);
-
-// A property list that copies of an object share until one of them changes
-// it: a level's snapshots copy every object again and again, and most lists
-// stay as they are from one copy to the next.
-class SharedWords {
-public:
-    SharedWords() : list_(std::make_shared<PropertyList>()) {}
-
-    const PropertyList& get() const { return *list_; }
-    // The list, ready to be changed: copied first while another shares it.
-    PropertyList& edit()
-    {
-        if (list_.use_count() > 1)
-            list_ = std::make_shared<PropertyList>(*list_);
-        return *list_;
-    }
-
-private:
-    std::shared_ptr<PropertyList> list_;
-};
 
 // The words the game itself asks about. Play asks many times per object and
 // sub-step, so objects keep one bit per known word beside their list.
