@@ -24,6 +24,7 @@ The whole-game replay, game.txt, names no level: it starts on the start page.
 """
 
 import argparse
+import concurrent.futures
 import gzip
 import io
 import json
@@ -182,14 +183,17 @@ def known_files(runs):
     return set(name for run in runs for name in run.files())
 
 
-def check(tool, out, runs):
+def check(tool, out, runs, jobs):
     failures = []
     os.makedirs(out, exist_ok=True)
     stale = sorted(set(os.listdir(GOLDEN)) - known_files(runs))
     for name in stale:
         failures.append("tests/golden/%s: made by no run (remove it or run scripts/golden.sh)" % name)
-    for run in runs:
-        made = execute(tool, run, out)
+    # The runs are separate processes: two at a time halve the wait, and the
+    # results are still read in the runs' order.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        results = list(pool.map(lambda run: execute(tool, run, out), runs))
+    for run, made in zip(runs, results):
         if made is None:
             failures.append("%s: the run failed" % run.name)
             continue
@@ -247,6 +251,8 @@ def main():
     parser.add_argument("action", choices=["update", "check"])
     parser.add_argument("--tool", required=True, help="the runewald-tool to run")
     parser.add_argument("--out", help="where check leaves the files of its runs")
+    parser.add_argument("--jobs", type=int, default=1,
+                        help="how many runs check plays at a time (default 1)")
     options = parser.parse_args()
     tool = os.path.abspath(options.tool)
     runs, problems = replay_runs()
@@ -259,7 +265,7 @@ def main():
         return 0 if update(tool, runs) else 1
     if not options.out:
         parser.error("check needs --out DIR")
-    return 0 if check(tool, os.path.abspath(options.out), runs) else 1
+    return 0 if check(tool, os.path.abspath(options.out), runs, max(1, options.jobs)) else 1
 
 
 if __name__ == "__main__":
