@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <cstdlib>
 
 namespace {
 
@@ -160,6 +161,8 @@ int solveCommand(const std::vector<std::string>& arguments)
     limits.seconds = options.seconds;
     SolveResult result = solveLevel(level, limits);
     if (!result.found) {
+        if (getenv("SOLVE_DEBUG_PATH"))
+            writeScript(getenv("SOLVE_DEBUG_PATH"), solutionScript(options.level, 4, "x", result.frames, game.keyBindings()));
         fprintf(stderr, "no way to the finish found in %.1f seconds (%llu states explored)\n",
                 result.seconds, static_cast<unsigned long long>(result.states));
         return exitRunFailed;

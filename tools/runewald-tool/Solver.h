@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include <cstdlib>
 
 class Level;
 
@@ -25,9 +26,12 @@ void playFrame(Level& level, HeldActions held);
 
 struct SolveLimits {
     double seconds = 60.0;  // of searching; the wall clock only ends a search
-    // Open states (each holding a snapshot) kept at most; the least promising
-    // are dropped beyond, which bounds the memory.
-    size_t maximumOpen = 10000;
+    // States made at most (a few dozen bytes each), which bounds the memory
+    // with the held snapshots.
+    size_t maximumStates = 4000000;
+    // Snapshots held at most: of the states expanded last. Any other state is
+    // played again from the nearest state above it that holds one.
+    size_t maximumSnapshots = getenv("MAX_SNAP") ? atoi(getenv("MAX_SNAP")) : 3000;
 };
 
 struct SolveResult {
