@@ -2,6 +2,7 @@
 
 #include "resources/XmlTag.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -105,10 +106,31 @@ const SoundRef* SoundSet::get(const std::string& action) const
     return found == sounds_.end() ? nullptr : found->second.get();
 }
 
-SoundSet::SoundSet(const SoundSet& other) : files_(other.files_)
+SoundSet::SoundSet(const SoundSet& other)
 {
+    *this = other;
+}
+
+SoundSet& SoundSet::operator=(const SoundSet& other)
+{
+    if (&other == this)
+        return *this;
+    files_ = other.files_;
+    bool sameActions = sounds_.size() == other.sounds_.size() &&
+                       std::equal(sounds_.begin(), sounds_.end(), other.sounds_.begin(),
+                                  [](const auto& mine, const auto& theirs) {
+                                      return mine.first == theirs.first;
+                                  });
+    if (sameActions) {
+        auto theirs = other.sounds_.begin();
+        for (auto& mine : sounds_)
+            *mine.second = *(theirs++)->second;
+        return *this;
+    }
+    sounds_.clear();
     for (const auto& entry : other.sounds_)
         sounds_[entry.first] = std::make_unique<SoundRef>(*entry.second);
+    return *this;
 }
 
 void SoundSet::copyFrom(const SoundSet& other)

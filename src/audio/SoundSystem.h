@@ -56,7 +56,9 @@ public:
     // The same effects and file names (copyFrom, for templates, keeps the file
     // names out and says so).
     SoundSet(const SoundSet& other);
-    SoundSet& operator=(const SoundSet&) = delete;
+    // The same as the copy, in the memory this set has: a level's snapshots
+    // assign sets that mostly hold the same actions already.
+    SoundSet& operator=(const SoundSet& other);
 
     void add(const std::string& action, const std::string& fileName);
     // The effect of that action, or null.

@@ -227,8 +227,17 @@ bool benchSnapshots(const BenchOptions& options, BenchMeter& meter)
             LevelSnapshot made = level.snapshot();
         }
         uint64_t fresh = processorNanoseconds() - started;
-        printf("snapshot+restore %s: %.0f /s, %llu bytes a snapshot, %zu objects\n",
+        LevelSnapshot reused;
+        started = processorNanoseconds();
+        for (int round = 0; round < rounds; ++round) {
+            level.restore(round % 2 == 0 ? first : second);
+            level.snapshot(reused);
+        }
+        uint64_t reusing = processorNanoseconds() - started;
+        printf("snapshot+restore %s: %.0f /s, reusing the snapshot %.0f /s, %llu bytes a "
+               "snapshot, %zu objects\n",
                levels[index].c_str(), rounds * 1e9 / static_cast<double>(fresh),
+               rounds * 1e9 / static_cast<double>(reusing),
                static_cast<unsigned long long>(bytes), level.objects().size());
         fflush(stdout);
     }
