@@ -85,6 +85,15 @@ void discardQueuedSounds()
     playQueue().clear();
 }
 
+SoundSet::Sounds& SoundSet::ownSounds()
+{
+    if (!sounds_)
+        sounds_ = std::make_shared<Sounds>();
+    else if (sounds_.use_count() > 1)
+        sounds_ = std::make_shared<Sounds>(*sounds_);
+    return *sounds_;
+}
+
 void SoundSet::add(const std::string& action, const std::string& fileName)
 {
     files_[action] = fileName;
@@ -94,31 +103,26 @@ void SoundSet::add(const std::string& action, const std::string& fileName)
         return;
     }
     fprintf(stderr, "Loaded sound %s from %s\n", action.c_str(), fileName.c_str());
-    auto ref = std::make_unique<SoundRef>();
-    ref->chunk = chunk;
-    sounds_[action] = std::move(ref);
+    ownSounds()[action].chunk = chunk;
 }
 
 const SoundRef* SoundSet::get(const std::string& action) const
 {
-    auto found = sounds_.find(action);
-    return found == sounds_.end() ? nullptr : found->second.get();
-}
-
-SoundSet::SoundSet(const SoundSet& other) : files_(other.files_)
-{
-    for (const auto& entry : other.sounds_)
-        sounds_[entry.first] = std::make_unique<SoundRef>(*entry.second);
+    if (!sounds_)
+        return nullptr;
+    auto found = sounds_->find(action);
+    return found == sounds_->end() ? nullptr : &found->second;
 }
 
 void SoundSet::copyFrom(const SoundSet& other)
 {
     fprintf(stderr, "Copying sounds...\n");
-    for (const auto& entry : other.sounds_) {
-        auto ref = std::make_unique<SoundRef>();
-        ref->chunk = entry.second->chunk;
-        sounds_[entry.first] = std::move(ref);
-    }
+    // A table shared with other holds its effects already.
+    if (!other.sounds_ || other.sounds_ == sounds_)
+        return;
+    Sounds& mine = ownSounds();
+    for (const auto& entry : *other.sounds_)
+        mine[entry.first] = entry.second;
     // files_ stays as it is: a copy plays the effects but writes no elements.
 }
 

@@ -55,8 +55,12 @@ public:
     SoundSet() = default;
     // The same effects and file names (copyFrom, for templates, keeps the file
     // names out and says so).
-    SoundSet(const SoundSet& other);
-    SoundSet& operator=(const SoundSet&) = delete;
+    // The same effects and file names, the effects' table shared with other
+    // (a level's snapshots copy every object again and again; play never
+    // changes a table, and add and copyFrom give a set a table of its own).
+    // copyFrom, for templates, keeps the file names out and says so.
+    SoundSet(const SoundSet& other) = default;
+    SoundSet& operator=(const SoundSet& other) = default;
 
     void add(const std::string& action, const std::string& fileName);
     // The effect of that action, or null.
@@ -67,7 +71,12 @@ public:
     const std::map<std::string, std::string>& files() const { return files_; }
 
 private:
-    std::map<std::string, std::unique_ptr<SoundRef>> sounds_;
+    using Sounds = std::map<std::string, SoundRef>;
+    // The table, ready to be changed: a new one while none is held or another
+    // set shares it.
+    Sounds& ownSounds();
+
+    std::shared_ptr<Sounds> sounds_;  // none while the set has no effect
     std::map<std::string, std::string> files_;
 };
 

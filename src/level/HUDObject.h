@@ -10,6 +10,10 @@ public:
     {
         return copies.add(*this, new HUDObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // x, y: screen pixels. Nothing is drawn without a current image.
     void draw(Screen& screen, int x, int y) override;

@@ -3,6 +3,8 @@
 #include "level/BroadPhase.h"
 #include "level/LevelSnapshot.h"
 #include "level/TileMap.h"
+#include "objects/ObjectCopies.h"
+#include "objects/Properties.h"
 #include "objects/TemplateStore.h"
 #include "resources/XmlReader.h"
 
@@ -48,6 +50,10 @@ public:
     // The play state as it is now, and back to one taken from this level
     // (between updates); play then goes on exactly as it did from there.
     LevelSnapshot snapshot() const;
+    // The same into a snapshot no longer needed, whose memory it reuses.
+    void snapshot(LevelSnapshot& into) const;
+    // Assigns the snapshot's objects to those at the same places in the level
+    // list where their classes match, and puts copies in place of the others.
     void restore(const LevelSnapshot& snapshot);
     // The level's music, or null when it has none.
     const char* musicName() const;
@@ -115,4 +121,7 @@ protected:
     bool restarted_ = false;
     bool useBroadPhase_ = true;
     BroadPhase broadPhase_;
+    // Scratch of snapshot and restore, kept for its memory.
+    mutable ObjectCopies copies_;
+    mutable PropertyList copyWords_;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "objects/Properties.h"
 #include "resources/AnimationSet.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class BaseObject;
@@ -13,7 +16,8 @@ class BaseObject;
 // of them are in play and in what order, the player, the camera, the restart
 // flag and the blocks' animations. Level::restore puts it back so exactly that
 // play goes on as if nothing had happened in between; a snapshot can be
-// restored any number of times, into the level it was taken from.
+// restored any number of times, into the level it was taken from. Taking a
+// snapshot into one that is no longer needed reuses its memory.
 class LevelSnapshot {
 public:
     LevelSnapshot();
@@ -26,11 +30,24 @@ public:
 private:
     friend class Level;
 
-    std::vector<std::unique_ptr<BaseObject>> objects_;  // in the level list's order
+    // The property words of the objects, kept as indices into a table of the
+    // distinct words: a list may repeat one word thousands of times.
+    void clearWords();
+    // Appends the list of the next object.
+    void keepWords(const PropertyList& list);
+    // The list of the object at index, into list (whose strings' memory is reused).
+    void wordsOf(size_t index, PropertyList& list) const;
+
+    // In the level list's order; their own property lists are empty.
+    std::vector<std::unique_ptr<BaseObject>> objects_;
     std::vector<BaseObject*> active_;                   // among objects_
     BaseObject* player_ = nullptr;                      // among objects_
     int32_t cameraX_ = 0;  // world units
     int32_t cameraY_ = 0;
     bool restarted_ = false;
     std::vector<AnimationSet> blockAnimations_;  // in the order of the block prototypes
+    std::vector<std::string> words_;     // distinct, in the order first met
+    std::vector<uint32_t> wordCodes_;    // the lists one after another, indices into words_
+    std::vector<uint32_t> wordEnds_;     // per object, where its list ends in wordCodes_
+    uint32_t lastWord_ = 0;              // the code of the word kept last
 };

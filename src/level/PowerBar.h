@@ -14,6 +14,10 @@ public:
     {
         return copies.add(*this, new PowerBar(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // x, y: screen pixels.
     void draw(Screen& screen, int x, int y) override;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 class Screen;
@@ -29,7 +30,7 @@ struct SpawnRequest {
 class BaseObject {
 public:
     BaseObject() = default;
-    BaseObject& operator=(const BaseObject&) = delete;
+    BaseObject(const BaseObject&) = default;
 
     virtual ~BaseObject();
     // Draws the current animation frame; camera in world units.
@@ -57,6 +58,17 @@ public:
     // Points the references of a copy made by clone at the copies of their
     // targets, once every object of the set has been copied.
     virtual void relink(const ObjectCopies& copies);
+    // Makes target, an object of exactly this class, what clone would make (in
+    // the memory target has, its place in the broad phase aside) and notes it in
+    // copies; false, and nothing done, when target is of another class.
+    virtual bool copyOnto(BaseObject& target, ObjectCopies& copies) const
+    {
+        return copySame(*this, target, copies);
+    }
+    // Hands the property words to words and takes those of words, without
+    // copying them: a level's snapshot keeps them in a form of its own. Swapped
+    // back before play reads the object.
+    void swapWords(PropertyList& words) { properties_.swap(words); }
 
     bool hasProperty(std::string_view word) const;
     // The same answer for a word the game knows, without looking at the list.
@@ -134,6 +146,21 @@ public:
     void setPlayKey(int32_t key) { playKey_ = key; }
 
 protected:
+    // Every member, the references among them as they are; for copyOnto.
+    BaseObject& operator=(const BaseObject&) = default;
+    // copyOnto of class T: assigns source to target when both are exactly of that class.
+    template <typename T>
+    static bool copySame(const T& source, BaseObject& target, ObjectCopies& copies)
+    {
+        if (typeid(source) != typeid(T) || typeid(target) != typeid(T))
+            return false;
+        int32_t playKey = target.playKey_;
+        static_cast<T&>(target) = source;
+        target.playKey_ = playKey;
+        copies.addPart(source, target);
+        return true;
+    }
+
     // The shared answer of every moving class to a contact: motion towards the
     // partner stops and the object goes back to where it touched.
     void snap(const Contact& contact);
@@ -187,6 +214,11 @@ protected:
     int32_t playKey_ = -1;
 
 private:
+    friend class ObjectCopies;
+
+    // The key of the object in the last set of copies it was noted in.
+    mutable int32_t copyKey_ = -1;
+
     static double scale_;
     static double displayFactor_;
 };

@@ -13,6 +13,10 @@ public:
     {
         return copies.add(*this, new BlockObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Copies box, properties, animations, key, name and layer; not the sounds.
     void copyFrom(const BaseObject& source) override;

@@ -12,6 +12,10 @@ public:
     {
         return copies.add(*this, new BulletObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Counts its lifetime down; at 0 it is dead. The animation stands still.
     void update() override;

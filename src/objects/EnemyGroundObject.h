@@ -10,6 +10,10 @@ public:
     {
         return copies.add(*this, new EnemyGroundObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Faces the way it walks (the animation names are the other way round),
     // advances the animation and follows the route, even while dying.

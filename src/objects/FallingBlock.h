@@ -12,6 +12,10 @@ public:
     {
         return copies.add(*this, new FallingBlock(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Once stepped on, counts down and gets "fall" every third frame.
     void update() override;

@@ -10,6 +10,10 @@ public:
     {
         return copies.add(*this, new FollowEnemyGroundObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
     void relink(const ObjectCopies& copies) override;
 
     // Faces the target and advances the animation; it has no route.

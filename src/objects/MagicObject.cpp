@@ -12,6 +12,19 @@ std::unique_ptr<BaseObject> MagicObject::noteCopy(MagicObject* copy, ObjectCopie
     return copies.add(*this, copy);
 }
 
+MagicObject& MagicObject::operator=(const MagicObject& other)
+{
+    BaseObject::operator=(other);
+    magic_.assign(other.magic_);
+    return *this;
+}
+
+bool MagicObject::noteRunes(BaseObject& copy, ObjectCopies& copies) const
+{
+    static_cast<MagicObject&>(copy).magic_.noteCopies(magic_, copies);
+    return true;
+}
+
 std::unique_ptr<BaseObject> MagicObject::clone(ObjectCopies& copies) const
 {
     return noteCopy(new MagicObject(*this), copies);

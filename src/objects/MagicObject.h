@@ -9,6 +9,12 @@ public:
     MagicObject();
     std::unique_ptr<BaseObject> clone(ObjectCopies& copies) const override;
     void relink(const ObjectCopies& copies) override;
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies) && noteRunes(target, copies);
+    }
+    // Every member; the store keeps its owner and assigns its runes in place.
+    MagicObject& operator=(const MagicObject& other);
 
     // The runes behind the object (none while dying), then the object.
     void draw(Screen& screen, int cameraX, int cameraY) override;
@@ -25,6 +31,9 @@ protected:
     MagicObject(const MagicObject& other);
     // Notes copy and the copies of its runes; for the clone of every subclass.
     std::unique_ptr<BaseObject> noteCopy(MagicObject* copy, ObjectCopies& copies) const;
+    // Notes the runes of copy, assigned from this object, as the copies of its
+    // runes; for copyOnto of every subclass. True.
+    bool noteRunes(BaseObject& copy, ObjectCopies& copies) const;
 
     MagicStore magic_;
 };

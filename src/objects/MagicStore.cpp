@@ -24,20 +24,34 @@ double runesFor(double mana)
 
 MagicStore::MagicStore(BaseObject& owner) : owner_(&owner) {}
 
-MagicStore::MagicStore(BaseObject& owner, const MagicStore& other)
-    : owner_(&owner),
-      spacing_(other.spacing_),
-      angle_(other.angle_),
-      radius_(other.radius_),
-      mana_(other.mana_),
-      regen_(other.regen_),
-      maxMana_(other.maxMana_),
-      casting_(other.casting_)
+MagicStore::MagicStore(BaseObject& owner, const MagicStore& other) : owner_(&owner)
 {
-    ownedRunes_.reserve(other.ownedRunes_.size());
-    for (const auto& rune : other.ownedRunes_)
-        ownedRunes_.push_back(std::make_unique<RuneObject>(*rune));
+    assign(other);
+}
+
+void MagicStore::assign(const MagicStore& other)
+{
+    if (&other == this)
+        return;
+    spacing_ = other.spacing_;
+    angle_ = other.angle_;
+    radius_ = other.radius_;
+    mana_ = other.mana_;
+    regen_ = other.regen_;
+    maxMana_ = other.maxMana_;
+    casting_ = other.casting_;
+    const size_t count = other.ownedRunes_.size();
+    if (ownedRunes_.size() > count)
+        ownedRunes_.resize(count);
+    ownedRunes_.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i < ownedRunes_.size())
+            *ownedRunes_[i] = *other.ownedRunes_[i];
+        else
+            ownedRunes_.push_back(std::make_unique<RuneObject>(*other.ownedRunes_[i]));
+    }
     // The active runes are always the first ones owned.
+    activeRunes_.clear();
     for (size_t i = 0; i < other.activeRunes_.size(); ++i)
         activeRunes_.push_back(ownedRunes_[i].get());
 }

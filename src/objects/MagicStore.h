@@ -20,6 +20,9 @@ public:
     MagicStore(BaseObject& owner, const MagicStore& other);
     MagicStore(const MagicStore&) = delete;
     MagicStore& operator=(const MagicStore&) = delete;
+    // Becomes such a copy of other, keeping its owner; the runes it has are
+    // assigned in place.
+    void assign(const MagicStore& other);
 
     // Turns the ring back by 0.1 radians.
     void scroll();

@@ -10,6 +10,10 @@ public:
     {
         return copies.add(*this, new ManaJar(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Never moves: a touch by a solid player kills it.
     void move() override;

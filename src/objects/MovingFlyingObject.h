@@ -10,6 +10,10 @@ public:
     {
         return copies.add(*this, new MovingFlyingObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Turns back at walls, floors and ceilings.
     void collide(const Contact& contact) override;

@@ -10,6 +10,10 @@ public:
     {
         return copies.add(*this, new MovingGroundObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Lands, bumps its head and turns back at walls.
     void collide(const Contact& contact) override;

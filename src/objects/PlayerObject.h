@@ -15,6 +15,10 @@ public:
     {
         return noteCopy(new PlayerObject(*this), copies);
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies) && noteRunes(target, copies);
+    }
 
     // The actions, called once per frame before the level's update while their
     // key or button is held. They see the contact flags of the previous frame.

@@ -10,6 +10,10 @@ public:
     {
         return copies.add(*this, new RuneObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     void draw(Screen& screen, int cameraX, int cameraY) override;
 };

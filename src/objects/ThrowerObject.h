@@ -12,6 +12,10 @@ public:
     {
         return copies.add(*this, new ThrowerObject(*this));
     }
+    bool copyOnto(BaseObject& target, ObjectCopies& copies) const override
+    {
+        return copySame(*this, target, copies);
+    }
 
     // Faces the target; when the countdown runs out, asks the level for a
     // "badfruit" thrown from the side that faces the target.

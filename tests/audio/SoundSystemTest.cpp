@@ -235,6 +235,36 @@ TEST_F(SoundTest, CopiedSetPlaysTheSourceEffectsButWritesNothing)
     EXPECT_EQ(own.toXml(), "<sound action = \"hurt\">copy-hurt.wav</sound>\n");
 }
 
+TEST_F(SoundTest, CopiesAndAssignedSetsKeepTheirEffectsApartFromLaterAdds)
+{
+    writeSound("apart-jump.wav");
+    writeSound("apart-hurt.wav");
+    writeSound("apart-die.wav");
+    SoundSet source;
+    CaptureStderr();
+    source.add("jump", "apart-jump.wav");
+    GetCapturedStderr();
+    SoundSet copy(source);
+    SoundSet assigned;
+    assigned = source;
+    CaptureStderr();
+    copy.add("hurt", "apart-hurt.wav");
+    source.add("die", "apart-die.wav");
+    GetCapturedStderr();
+
+    for (const SoundSet* set : {&copy, &assigned}) {
+        ASSERT_NE(set->get("jump"), nullptr);
+        EXPECT_EQ(set->get("jump")->chunk, source.get("jump")->chunk);
+        EXPECT_EQ(set->get("die"), nullptr);
+    }
+    EXPECT_NE(copy.get("hurt"), nullptr);
+    EXPECT_EQ(source.get("hurt"), nullptr);
+    EXPECT_EQ(assigned.get("hurt"), nullptr);
+    EXPECT_EQ(copy.files().size(), 2u);
+    EXPECT_EQ(source.files().size(), 2u);
+    EXPECT_EQ(assigned.files().size(), 1u);
+}
+
 TEST_F(SoundTest, ToXmlWritesOneLinePerActionInNameOrder)
 {
     SoundSet set;

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,78 @@ TEST(LevelSnapshot, PlayRestoredFromASnapshotRepeatsItsTraceByteForByte)
     std::string messages = testing::internal::GetCapturedStderr();
     // The way went through a restart.
     EXPECT_NE(messages.find("Lives: 2"), std::string::npos);
+}
+
+// The C++ classes of the level's objects, in the level list's order.
+std::vector<std::string> classesOf(const Level& level)
+{
+    std::vector<std::string> classes;
+    for (const auto& object : level.objects())
+        classes.push_back(typeid(*object).name());
+    return classes;
+}
+
+// Whether some place of the level list holds objects of different classes in the two.
+bool classesDifferInPlace(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i])
+            return true;
+    }
+    return false;
+}
+
+// Restores into a level whose objects differ from the snapshot's (one more, one
+// fewer, other classes at the same places) and from snapshots taken into ones
+// that held another state: play goes on as it did from the snapshot.
+TEST(LevelSnapshot, RestoresIntoOtherListsOfObjectsAndFromReusedSnapshots)
+{
+    ScratchDir scratch;
+    Game game;
+    ASSERT_NO_FATAL_FAILURE(startFirstLevel(scratch, game));
+    Level& level = *game.level();
+    level.player()->magic().setMana(30.0);
+    testing::internal::CaptureStderr();
+
+    LevelSnapshot start = level.snapshot();
+    const std::vector<std::string> startClasses = classesOf(level);
+    const std::string fromStart = play(game, 0, 100);
+    play(game, 100, 500);
+    // Objects that left play went to the end of the list.
+    ASSERT_TRUE(classesDifferInPlace(classesOf(level), startClasses));
+    LevelSnapshot late = level.snapshot();
+    level.restore(start);
+    ASSERT_TRUE(referencesStayInside(level));
+    EXPECT_EQ(play(game, 0, 100), fromStart) << "other classes in place";
+
+    LevelSnapshot beforeSpawn = level.snapshot();
+    const std::string afterwards = play(game, 100, 100);
+    level.restore(beforeSpawn);
+    const size_t count = level.objects().size();
+    const double x = level.player()->x() + 200.0;
+    const double y = level.player()->y() - 100.0;
+    ASSERT_TRUE(level.spawn("walker", x, y, 0.0, 0.0));
+    ASSERT_EQ(level.objects().size(), count + 1);
+    LevelSnapshot withSpawn = level.snapshot();
+    const std::string spawned = play(game, 100, 100);
+    ASSERT_NE(spawned, afterwards);
+    level.restore(beforeSpawn);
+    EXPECT_EQ(play(game, 100, 100), afterwards) << "one object more in the level";
+    level.restore(beforeSpawn);
+    level.restore(withSpawn);
+    ASSERT_TRUE(referencesStayInside(level));
+    EXPECT_EQ(play(game, 100, 100), spawned) << "one object fewer in the level";
+
+    // Snapshots reused for a state with one object fewer, and with other classes in place.
+    level.restore(beforeSpawn);
+    level.snapshot(withSpawn);
+    level.restore(start);
+    level.snapshot(late);
+    level.restore(withSpawn);
+    EXPECT_EQ(play(game, 100, 100), afterwards) << "reused for one object fewer";
+    level.restore(late);
+    EXPECT_EQ(play(game, 0, 100), fromStart) << "reused for other classes in place";
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(LevelSnapshot, ContactsHeldAtTheSnapshotLeadToTheRestoredObjects)

@@ -12,6 +12,7 @@
 #include "level/Level.h"
 
 #include <libxml/parser.h>
+#include <malloc.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -181,6 +182,64 @@ bool benchBundledLevels(const BenchOptions& options, BenchMeter& meter)
             return false;
         printFigure(simulation, meter);
         printFigure(drawing, meter);
+    }
+    return true;
+}
+
+uint64_t processorNanoseconds();
+
+// Heap bytes in use, malloc's own bookkeeping included.
+uint64_t heapBytes()
+{
+    return static_cast<uint64_t>(mallinfo2().uordblks);
+}
+
+// Snapshots and restores of every level of game.xml after its first frames of
+// play: two snapshots some frames apart restored in turn, each followed by a
+// new snapshot, as a search does; once made anew each time and once into a
+// snapshot whose memory is reused. Also the heap bytes one snapshot holds.
+bool benchSnapshots(const BenchOptions& options, BenchMeter& meter)
+{
+    Game game;
+    if (!game.init())
+        return false;
+    restoreStopSignals();
+    std::vector<std::string> levels = game.levelFiles();
+    for (uint32_t index = 0; index < levels.size(); ++index) {
+        std::vector<ScriptEvent> script;
+        auto replay = options.replays.find(index);
+        if (replay != options.replays.end() && !loadInputScript(replay->second, script))
+            return false;
+        std::vector<uint64_t> unused;
+        if (!play(game, index, script, true, meter, options.frames, Measure::Update, unused))
+            return false;
+        Level& level = *game.level();
+        uint64_t before = heapBytes();
+        LevelSnapshot first = level.snapshot();
+        uint64_t bytes = heapBytes() - before;
+        for (int frame = 0; frame < 30; ++frame)
+            level.update();
+        LevelSnapshot second = level.snapshot();
+        const int rounds = 200;
+        uint64_t started = processorNanoseconds();
+        for (int round = 0; round < rounds; ++round) {
+            level.restore(round % 2 == 0 ? first : second);
+            LevelSnapshot made = level.snapshot();
+        }
+        uint64_t fresh = processorNanoseconds() - started;
+        LevelSnapshot reused;
+        started = processorNanoseconds();
+        for (int round = 0; round < rounds; ++round) {
+            level.restore(round % 2 == 0 ? first : second);
+            level.snapshot(reused);
+        }
+        uint64_t reusing = processorNanoseconds() - started;
+        printf("snapshot+restore %s: %.0f /s, reusing the snapshot %.0f /s, %llu bytes a "
+               "snapshot, %zu objects\n",
+               levels[index].c_str(), rounds * 1e9 / static_cast<double>(fresh),
+               rounds * 1e9 / static_cast<double>(reusing),
+               static_cast<unsigned long long>(bytes), level.objects().size());
+        fflush(stdout);
     }
     return true;
 }
@@ -483,6 +542,12 @@ std::vector<ToolOption> benchOptionTable(BenchOptions& options)
              options.loadingOnly = true;
              return true;
          }},
+        {"--snapshots", "", "measure only snapshots and restores on the bundled levels, after "
+                            "--frames frames",
+         [&options](const std::string&) {
+             options.snapshotsOnly = true;
+             return true;
+         }},
         {"--callgrind-out", "FILE", "the --callgrind-out-file given to valgrind, if any",
          [&options](const std::string& value) {
              options.callgrindOut = value;
@@ -586,6 +651,8 @@ int benchCommand(const std::vector<std::string>& arguments)
         fprintf(stderr, "%s: cannot read the current directory\n", commandName);
         return exitRunFailed;
     }
+    if (options.snapshotsOnly)
+        return benchSnapshots(options, meter) ? exitSuccess : exitRunFailed;
     if (!options.loadingOnly && !benchBundledLevels(options, meter))
         return exitRunFailed;
 

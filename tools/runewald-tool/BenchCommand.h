@@ -13,6 +13,7 @@ struct BenchOptions {
     uint64_t loadBytes = 1000000;  // size of the generated level that is loaded
     uint64_t loadRepeat = 5;
     bool loadingOnly = false;  // skip the bundled levels and the crowd
+    bool snapshotsOnly = false;  // only the snapshots of the bundled levels
     std::string callgrindOut;  // valgrind's --callgrind-out-file, when given
     std::string countFile;     // the armcount plugin's out=FILE: the handheld's figures
     std::string workDirectory;  // for generated files; empty: a temporary one
