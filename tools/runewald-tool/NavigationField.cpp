@@ -11,8 +11,6 @@
 #include <cmath>
 #include <deque>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -121,7 +119,6 @@ NavigationField::NavigationField(Level& level, bool gravity)
             if (!mover || !mover->hasProperty(Property::solid) ||
                 mover->hasProperty(Property::player) || mover->hasProperty(Property::enemy))
                 continue;
-            if (getenv("SOLVE_FIELD")) fprintf(stderr, "mover %s at %.0f,%.0f box %.0f %.0f %.0f %.0f\n", mover->name().c_str(), mover->x(), mover->y(), mover->x0(), mover->y0(), mover->x1(), mover->y1());
             const double halfWidth = (mover->x1() - mover->x0()) * 0.5;
             const double halfHeight = (mover->y1() - mover->y0()) * 0.5;
             routeLine::trace(*mover, 0.0, 0.0, 1.0, [&](int64_t x, int64_t y) {
@@ -130,7 +127,6 @@ NavigationField::NavigationField(Level& level, bool gravity)
                 int32_t firstColumn = cellIndex(centreX - halfWidth, blockSize_, width_);
                 int32_t lastColumn = cellIndex(centreX + halfWidth, blockSize_, width_);
                 int32_t row = cellIndex(centreY - halfHeight, blockSize_, height_);
-                if (getenv("SOLVE_FIELD") && x % 64 == 0) fprintf(stderr, " (%lld,%lld)->r%d c%d-%d", (long long)x, (long long)y, row, firstColumn, lastColumn);
                 for (int32_t column = firstColumn; column <= lastColumn; ++column)
                     support[at(column, row)] = true;
             });
@@ -184,9 +180,6 @@ NavigationField::NavigationField(Level& level, bool gravity)
             return true;
         return dy < 0 ? height[to] <= jumpCells : jumpable[to];
     };
-    if (getenv("SOLVE_FIELD") && gravity) {
-        for (int32_t r = 8; r <= 13; ++r) { fprintf(stderr, "r%d:", r); for (int32_t c = 16; c <= 31; ++c) fprintf(stderr, " %d/%d/%d/%d", (int)kind[at(c,r)], (int)support[at(c,r)], height[at(c,r)] == unreachable ? -1 : height[at(c,r)], (int)jumpable[at(c,r)]); fprintf(stderr, "\n"); }
-    }
     while (!queue.empty()) {
         size_t index = queue.front();
         queue.pop_front();

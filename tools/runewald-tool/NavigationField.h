@@ -11,7 +11,8 @@ class Level;
 // of the way still to go. It knows gravity roughly: a step upwards is only
 // counted on a ladder, in water, or to a cell within a jump of something to
 // stand on (ground, a ladder, water, or a solid object's top anywhere it was
-// seen during a while of play without input, so that lifts count).
+// seen during a while of play without input, so that lifts count, or on the
+// route of a solid mover, so that carts waiting for a rider count too).
 class NavigationField {
 public:
     // Plays the level for a while to see where its solid objects go, then

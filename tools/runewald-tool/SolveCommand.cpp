@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <cstdlib>
 
 namespace {
 
@@ -161,10 +160,11 @@ int solveCommand(const std::vector<std::string>& arguments)
     limits.seconds = options.seconds;
     SolveResult result = solveLevel(level, limits);
     if (!result.found) {
-        if (getenv("SOLVE_DEBUG_PATH"))
-            writeScript(getenv("SOLVE_DEBUG_PATH"), solutionScript(options.level, 4, "x", result.frames, game.keyBindings()));
-        fprintf(stderr, "no way to the finish found in %.1f seconds (%llu states explored)\n",
-                result.seconds, static_cast<unsigned long long>(result.states));
+        fprintf(stderr,
+                "no way to the finish found in %.1f seconds (%llu states explored); nearest "
+                "at x %.0f, y %.0f after %d frames, about %.0f frames from a finish\n",
+                result.seconds, static_cast<unsigned long long>(result.states), result.nearestX,
+                result.nearestY, result.nearestFrame, result.nearest);
         return exitRunFailed;
     }
     const std::vector<std::string>& listed = game.levelFiles();

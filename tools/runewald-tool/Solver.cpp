@@ -1,5 +1,4 @@
 #include "Solver.h"
-#include <cstdlib>
 
 #include "NavigationField.h"
 
@@ -8,18 +7,17 @@
 #include "level/Level.h"
 #include "objects/PlayerObject.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 #include <tuple>
-#include <deque>
-#include <queue>
-#include <functional>
-#include <cstdio>
-#include <cstdlib>
 
 void playFrame(Level& level, HeldActions held)
 {
@@ -36,12 +34,21 @@ void playFrame(Level& level, HeldActions held)
 namespace {
 
 // Frames each step holds its actions.
-int stepFrames = getenv("STEP_FRAMES") ? atoi(getenv("STEP_FRAMES")) : 4;
+constexpr int stepFrames = 4;
 // How much more the estimate counts than the frames already spent: above 1 the
-// search heads for the finish rather than proving the fastest way.
-double estimateWeight = getenv("WEIGHT") ? atof(getenv("WEIGHT")) : 3.0;
-double playerUnit = getenv("PLAYER_UNIT") ? atof(getenv("PLAYER_UNIT")) : 0.5;
-double velUnit = getenv("VEL_UNIT") ? atof(getenv("VEL_UNIT")) : 0.25;
+// search heads for the finish rather than proving the fastest way. At 5 riding
+// a slow lift or cart towards the finish still looks like progress.
+constexpr double estimateWeight = 5.0;
+// States that differ less than this count as one: the player's place and speed
+// (world units), and where the objects close to it are.
+constexpr double playerUnit = 4.0;
+constexpr double speedUnit = 2.0;
+constexpr double objectUnit = 8.0;
+constexpr double nearCells = 3.0;  // farther objects count by their flags only
+// States kept for each cell the player can be in, told apart by how it is
+// there (standing, swimming, climbing, carried, how much mana): a corner where
+// the estimate leads nowhere fills up, and the search goes on elsewhere.
+constexpr int statesPerCell = 400;
 
 // The held sets tried from every state; climbing only where a ladder was touched.
 const HeldActions walkingSteps[] = {
@@ -73,28 +80,6 @@ bool enemyNear(const Level& level)
     return false;
 }
 
-// A state of the search. Only some keep a snapshot; the others are played
-// again from the nearest one above them that does.
-struct Node {
-    int32_t parent = -1;
-    int32_t total = 0;   // frames from the start
-    int32_t slot = -1;   // its snapshot among the held ones, or -1
-    HeldActions held = 0;
-    uint8_t frames = 0;  // of the step that led here
-};
-
-// What waits to be expanded: lowest promise first, then lowest estimate, then
-// the oldest, so that every run makes the same search.
-struct OpenEntry {
-    double promise;
-    double toGo;
-    int32_t id;
-    bool operator>(const OpenEntry& other) const
-    {
-        return std::tie(promise, toGo, id) > std::tie(other.promise, other.toGo, other.id);
-    }
-};
-
 // FNV-1a over whole numbers: the quantised state.
 class StateKey {
 public:
@@ -112,275 +97,308 @@ private:
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-// States that differ less than this count as one: the player by half a world
-// unit in place and a quarter in speed, everything else by two units.
-double keyUnit = getenv("KEY_UNIT") ? atof(getenv("KEY_UNIT")) : 8.0;
-double nearCells = getenv("NEAR_CELLS") ? atof(getenv("NEAR_CELLS")) : 8.0;
-int keyMode = getenv("KEY_MODE") ? atoi(getenv("KEY_MODE")) : 0;
-int timeBucket = getenv("TIME_BUCKET") ? atoi(getenv("TIME_BUCKET")) : 16;
-uint64_t stateKey(const Level& level, int32_t frames)
+uint64_t stateKey(const Level& level)
 {
     StateKey key;
-    if (keyMode == 1)
-        key.add(int64_t{frames / timeBucket});
     const PlayerObject& player = *level.player();
     key.add(player.x(), playerUnit);
     key.add(player.y(), playerUnit);
-    key.add(player.vx(), velUnit);
-    key.add(player.vy(), velUnit);
+    key.add(player.vx(), speedUnit);
+    key.add(player.vy(), speedUnit);
     key.add(int64_t{player.onGround()} | int64_t{player.inWater()} << 1 |
             int64_t{player.canClimb()} << 2);
     key.add(int64_t{std::min(player.strokeTimer(), 23)});
     key.add(int64_t{player.invulnerableTimer()});
     key.add(player.magic().mana(), 1.0);
+    const double nearX = nearCells * level.tiles().blockSize();
+    const double nearY = nearCells * level.tiles().blockSize();
     for (const auto& object : level.objects()) {
         if (object.get() == &player)
             continue;
         key.add(int64_t{object->inPlay()} | int64_t{object->hasProperty(Property::dead)} << 1 |
                 int64_t{object->hasProperty(Property::dying)} << 2);
-        const double nearX = nearCells * level.tiles().blockSize();
-        const double nearY = nearCells * level.tiles().blockSize();
-        if (keyMode == 0 && std::fabs(object->x() - player.x()) < nearX && std::fabs(object->y() - player.y()) < nearY) {
-            key.add(object->x(), keyUnit);
-            key.add(object->y(), keyUnit);
+        if (std::fabs(object->x() - player.x()) < nearX &&
+            std::fabs(object->y() - player.y()) < nearY) {
+            key.add(object->x(), objectUnit);
+            key.add(object->y(), objectUnit);
         }
     }
     return key.value();
+}
+
+// The cell the player is in and how it is there; see statesPerCell.
+std::tuple<int64_t, int64_t, int> cellKey(const Level& level)
+{
+    const PlayerObject& player = *level.player();
+    const double blockSize = level.tiles().blockSize();
+    const double manaBand = std::min(3.0, std::floor(player.magic().mana() / 10.0));
+    int how = (player.onGround() ? 1 : 0) | (player.inWater() ? 2 : 0) |
+              (player.canClimb() ? 4 : 0) | (player.carriedVx() != 0.0 ? 8 : 0) |
+              static_cast<int>(manaBand) << 4;
+    return {static_cast<int64_t>(std::floor(player.x() / blockSize)),
+            static_cast<int64_t>(std::floor(player.y() / blockSize)), how};
+}
+
+// Heap bytes in use: what the held snapshots cost is measured, not guessed.
+uint64_t heapBytes()
+{
+    return static_cast<uint64_t>(mallinfo2().uordblks);
+}
+
+// A best-first search over snapshots of the real play. Every state made is a
+// small record (its parent, the step that led to it, its frames); snapshots are
+// held only for states that were expanded, and of those only as many as the
+// memory allows, the least promising let go first. A state is put back by
+// restoring the nearest state above it that holds one and playing the steps in
+// between again: play is exact, so the state is the same.
+class Search {
+public:
+    Search(Level& level, const SolveLimits& limits) : level_(level), limits_(limits) {}
+
+    SolveResult run();
+
+private:
+    struct Node {
+        int32_t parent = -1;
+        int32_t total = 0;  // frames from the start
+        int32_t slot = -1;  // its snapshot among slots_, or -1
+        int32_t waiting = 0;  // children still in the open queue
+        double promise = 0.0;
+        HeldActions held = 0;
+        uint8_t frames = 0;  // of the step that led here
+    };
+    // Lowest promise first, then lowest estimate, then the oldest: every run
+    // makes the same search.
+    struct OpenEntry {
+        double promise;
+        double toGo;
+        int32_t id;
+        bool operator>(const OpenEntry& other) const
+        {
+            return std::tie(promise, toGo, id) > std::tie(other.promise, other.toGo, other.id);
+        }
+    };
+
+    double estimate() const;
+    void addNode(int32_t parent, HeldActions held, int frames, int32_t total);
+    void hold(int32_t id);
+    void release(int32_t id);
+    void reach(int32_t id);
+    void expand(int32_t id);
+    void finish(int32_t last, HeldActions held, int frames);
+    double elapsed() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    }
+
+    Level& level_;
+    const SolveLimits& limits_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    SolveResult result_;
+    std::unique_ptr<NavigationField> guide_;
+    double stepLength_ = 1.0;  // frames a cell takes at the player's top speed
+    int32_t livesAtStart_ = 0;
+    double bottom_ = 0.0;  // world units
+
+    std::vector<Node> nodes_;
+    std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<OpenEntry>> open_;
+    std::map<uint64_t, int32_t> seen_;  // quantised state -> fewest frames to it
+    std::map<std::tuple<int64_t, int64_t, int>, int32_t> perCell_;
+
+    std::vector<std::unique_ptr<LevelSnapshot>> slots_;
+    std::vector<int32_t> freeSlots_;
+    std::set<std::pair<double, int32_t>> held_;  // promise, node; the start's is not here
+    size_t slotLimit_ = SIZE_MAX;  // lowered once the snapshots reach the memory allowed
+    uint64_t snapshotBytes_ = 0;   // measured over the slots made
+    std::vector<int32_t> chain_;
+    std::vector<HeldActions> steps_;
+};
+
+double Search::estimate() const
+{
+    const PlayerObject& player = *level_.player();
+    double steps = guide_->smoothStepsFrom(player.x() + (player.x0() + player.x1()) * 0.5,
+                                          player.y() + (player.y0() + player.y1()) * 0.5);
+    // Far beyond any real way when the grid knows no way from here.
+    return steps == NavigationField::unreachable ? 1.0e9 : steps * stepLength_;
+}
+
+void Search::addNode(int32_t parent, HeldActions held, int frames, int32_t total)
+{
+    const double toGo = estimate();
+    Node node;
+    node.parent = parent;
+    node.held = held;
+    node.frames = static_cast<uint8_t>(frames);
+    node.total = total;
+    node.promise = static_cast<double>(total) + estimateWeight * toGo;
+    nodes_.push_back(node);
+    const int32_t id = static_cast<int32_t>(nodes_.size()) - 1;
+    if (parent >= 0)
+        ++nodes_[static_cast<size_t>(parent)].waiting;
+    open_.push({node.promise, toGo, id});
+    ++result_.states;
+}
+
+void Search::hold(int32_t id)
+{
+    if (freeSlots_.empty() && slots_.size() >= slotLimit_ && !held_.empty())
+        release(std::prev(held_.end())->second);
+    int32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        level_.snapshot(*slots_[static_cast<size_t>(slot)]);
+    } else {
+        slot = static_cast<int32_t>(slots_.size());
+        const uint64_t before = heapBytes();
+        slots_.push_back(std::make_unique<LevelSnapshot>(level_.snapshot()));
+        const uint64_t after = heapBytes();
+        snapshotBytes_ += after > before ? after - before : 0;
+        if (snapshotBytes_ >= limits_.snapshotBytes)
+            slotLimit_ = std::min(slotLimit_, slots_.size());
+    }
+    nodes_[static_cast<size_t>(id)].slot = slot;
+    if (id != 0)
+        held_.emplace(nodes_[static_cast<size_t>(id)].promise, id);
+}
+
+void Search::release(int32_t id)
+{
+    Node& node = nodes_[static_cast<size_t>(id)];
+    if (node.slot < 0 || id == 0)
+        return;
+    held_.erase({node.promise, id});
+    freeSlots_.push_back(node.slot);
+    node.slot = -1;
+}
+
+void Search::reach(int32_t id)
+{
+    chain_.clear();
+    while (nodes_[static_cast<size_t>(id)].slot < 0) {
+        chain_.push_back(id);
+        id = nodes_[static_cast<size_t>(id)].parent;
+    }
+    level_.restore(*slots_[static_cast<size_t>(nodes_[static_cast<size_t>(id)].slot)]);
+    for (auto step = chain_.rbegin(); step != chain_.rend(); ++step) {
+        const Node& node = nodes_[static_cast<size_t>(*step)];
+        for (int frame = 0; frame < node.frames; ++frame)
+            playFrame(level_, node.held);
+    }
+    // Play queues sound effects that nobody plays here.
+    discardQueuedSounds();
+}
+
+void Search::finish(int32_t last, HeldActions held, int frames)
+{
+    std::vector<HeldActions> reversed(static_cast<size_t>(frames), held);
+    for (int32_t id = last; id > 0; id = nodes_[static_cast<size_t>(id)].parent) {
+        const Node& node = nodes_[static_cast<size_t>(id)];
+        reversed.insert(reversed.end(), static_cast<size_t>(node.frames), node.held);
+    }
+    result_.frames.assign(reversed.rbegin(), reversed.rend());
+    result_.found = true;
+}
+
+// Tries every step from state id, which the level is in and holds a snapshot.
+void Search::expand(int32_t id)
+{
+    const LevelSnapshot& from = *slots_[static_cast<size_t>(nodes_[static_cast<size_t>(id)].slot)];
+    const int32_t total = nodes_[static_cast<size_t>(id)].total;
+    steps_.assign(std::begin(walkingSteps), std::end(walkingSteps));
+    if (level_.player()->canClimb())
+        steps_.insert(steps_.end(), std::begin(climbingSteps), std::end(climbingSteps));
+    if (level_.player()->magic().canCast() && enemyNear(level_))
+        steps_.insert(steps_.end(), std::begin(castingSteps), std::end(castingSteps));
+    bool fresh = true;
+    for (HeldActions held : steps_) {
+        if (!fresh)
+            level_.restore(from);
+        fresh = false;
+        int frames = 0;
+        bool lost = false;
+        while (frames < stepFrames) {
+            playFrame(level_, held);
+            ++frames;
+            const PlayerObject& player = *level_.player();
+            if (level_.takeRestarted() || player.lives() < livesAtStart_ ||
+                player.hasProperty(Property::dying) || player.y() > bottom_) {
+                lost = true;
+                break;
+            }
+            if (player.hasProperty(Property::finishedLevel))
+                break;
+        }
+        discardQueuedSounds();
+        if (lost)
+            continue;
+        if (level_.player()->hasProperty(Property::finishedLevel)) {
+            finish(id, held, frames);
+            return;
+        }
+        auto [place, made] = seen_.try_emplace(stateKey(level_), total + frames);
+        if (!made) {
+            if (place->second <= total + frames)
+                continue;
+            place->second = total + frames;
+        } else if (++perCell_[cellKey(level_)] > statesPerCell) {
+            continue;
+        }
+        addNode(id, held, frames, total + frames);
+    }
+}
+
+SolveResult Search::run()
+{
+    if (!level_.player())
+        return result_;
+    // Steps still to go from the player's centre.
+    guide_ = std::make_unique<NavigationField>(level_, true);
+    if (estimate() >= 1.0e9)
+        guide_ = std::make_unique<NavigationField>(level_, false);
+    livesAtStart_ = level_.player()->lives();
+    bottom_ = static_cast<double>(level_.height()) * level_.tiles().blockSize();
+    stepLength_ = level_.tiles().blockSize() / PlayerObject::topSpeed;
+
+    seen_[stateKey(level_)] = 0;
+    addNode(-1, 0, 0, 0);
+    hold(0);
+    result_.nearest = estimate();
+    while (!open_.empty() && !result_.found) {
+        if (elapsed() > limits_.seconds || nodes_.size() >= limits_.maximumStates)
+            break;
+        const int32_t id = open_.top().id;
+        open_.pop();
+        reach(id);
+        Node& node = nodes_[static_cast<size_t>(id)];
+        if (id != 0) {
+            // The parent's snapshot is needed no more once its last child is here.
+            Node& parent = nodes_[static_cast<size_t>(node.parent)];
+            if (--parent.waiting == 0)
+                release(node.parent);
+            // Reached again sooner since it was queued: the sooner one counts.
+            auto known = seen_.find(stateKey(level_));
+            if (known != seen_.end() && known->second < node.total)
+                continue;
+            hold(id);
+        }
+        const double toGo = estimate();
+        if (toGo < result_.nearest) {
+            result_.nearest = toGo;
+            result_.nearestX = level_.player()->x();
+            result_.nearestY = level_.player()->y();
+            result_.nearestFrame = node.total;
+        }
+        expand(id);
+    }
+    result_.seconds = elapsed();
+    return result_;
 }
 
 }  // namespace
 
 SolveResult solveLevel(Level& level, const SolveLimits& limits)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
-    SolveResult result;
-    auto elapsed = [&]() {
-        return std::chrono::duration<double>(Clock::now() - started).count();
-    };
-    if (!level.player())
-        return result;
-    // Steps still to go from the player's centre.
-    auto stepsToGo = [&](const NavigationField& field) {
-        const PlayerObject& player = *level.player();
-        return field.smoothStepsFrom(player.x() + (player.x0() + player.x1()) * 0.5,
-                                     player.y() + (player.y0() + player.y1()) * 0.5);
-    };
-    auto guide = std::make_unique<NavigationField>(level, true);
-    if (stepsToGo(*guide) == NavigationField::unreachable)
-        guide = std::make_unique<NavigationField>(level, false);
-    if (getenv("SOLVE_FIELD")) {
-        int bs = level.tiles().blockSize();
-        int r0 = atoi(getenv("SOLVE_FIELD")), c0 = atoi(getenv("FIELD_COL")), c1 = c0 + 40;
-        for (int r = r0; r < r0 + 8 && r < level.height(); ++r) {
-            fprintf(stderr, "row %2d:", r);
-            for (int c = c0; c < c1 && c < level.width(); ++c) { int32_t v = guide->stepsFrom(c * bs + bs / 2, r * bs + bs / 2); if (v == NavigationField::unreachable) fprintf(stderr, "  ##"); else fprintf(stderr, "%4d", v); }
-            fprintf(stderr, "\n");
-        }
-    }
-    const int32_t livesAtStart = level.player()->lives();
-    const double bottom = static_cast<double>(level.height()) * level.tiles().blockSize();
-    const double stepLength = level.tiles().blockSize() / PlayerObject::topSpeed;  // frames
-
-    // Frames still needed, at least roughly; far beyond any real way when the
-    // grid knows no way from here.
-    auto estimate = [&]() {
-        double steps = stepsToGo(*guide);
-        return steps == NavigationField::unreachable ? 1.0e9 : steps * stepLength;
-    };
-
-    std::vector<Node> nodes;
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<OpenEntry>> open;
-    std::map<uint64_t, int32_t> seen;  // quantised state -> fewest frames to it
-
-    // Held snapshots: those of expanded states whose children still wait, so
-    // that the children are played from there. Beyond the limit the least
-    // promising go first (their children are the last to be expanded); the
-    // start's stays.
-    std::vector<std::unique_ptr<LevelSnapshot>> slots;
-    std::vector<int32_t> freeSlots;
-    std::set<std::pair<double, int32_t>> held;  // promise, node
-    std::vector<int32_t> waiting;  // children in the open queue, per node
-    std::vector<double> promise;   // per node
-    auto release = [&](int32_t id) {
-        Node& node = nodes[static_cast<size_t>(id)];
-        if (node.slot < 0 || id == 0)
-            return;
-        held.erase({promise[static_cast<size_t>(id)], id});
-        freeSlots.push_back(node.slot);
-        node.slot = -1;
-    };
-    auto hold = [&](int32_t id) {
-        int32_t slot;
-        if (!freeSlots.empty()) {
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-            *slots[static_cast<size_t>(slot)] = level.snapshot();
-        } else {
-            slot = static_cast<int32_t>(slots.size());
-            slots.push_back(std::make_unique<LevelSnapshot>(level.snapshot()));
-        }
-        nodes[static_cast<size_t>(id)].slot = slot;
-        if (id != 0)
-            held.emplace(promise[static_cast<size_t>(id)], id);
-        while (held.size() > limits.maximumSnapshots) {
-            auto last = std::prev(held.end());
-            release(last->second != id ? last->second : std::prev(last)->second);
-        }
-    };
-    // Puts the level into the state of node id.
-    std::vector<int32_t> chain;
-    uint64_t replayed = 0;
-    auto reach = [&](int32_t id) {
-        chain.clear();
-        while (nodes[static_cast<size_t>(id)].slot < 0) {
-            chain.push_back(id);
-            id = nodes[static_cast<size_t>(id)].parent;
-        }
-        replayed += chain.size();
-        level.restore(*slots[static_cast<size_t>(nodes[static_cast<size_t>(id)].slot)]);
-        for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-            const Node& node = nodes[static_cast<size_t>(*step)];
-            for (int frame = 0; frame < node.frames; ++frame)
-                playFrame(level, node.held);
-        }
-        discardQueuedSounds();
-    };
-    auto addNode = [&](int32_t parent, HeldActions held, int frames, int32_t total) {
-        double toGo = estimate();
-        Node node;
-        node.parent = parent;
-        node.held = held;
-        node.frames = static_cast<uint8_t>(frames);
-        node.total = total;
-        nodes.push_back(node);
-        int32_t id = static_cast<int32_t>(nodes.size()) - 1;
-        promise.push_back(static_cast<double>(total) + estimateWeight * toGo);
-        waiting.push_back(0);
-        if (parent >= 0)
-            ++waiting[static_cast<size_t>(parent)];
-        open.push({promise.back(), toGo, id});
-        ++result.states;
-    };
-    auto finish = [&](int32_t last, HeldActions held, int frames) {
-        std::vector<HeldActions> reversed(static_cast<size_t>(frames), held);
-        for (int32_t id = last; id > 0; id = nodes[static_cast<size_t>(id)].parent) {
-            const Node& node = nodes[static_cast<size_t>(id)];
-            reversed.insert(reversed.end(), static_cast<size_t>(node.frames), node.held);
-        }
-        result.frames.assign(reversed.rbegin(), reversed.rend());
-        result.found = true;
-    };
-
-    seen[stateKey(level, 0)] = 0;
-    addNode(-1, 0, 0, 0);
-    hold(0);
-    std::vector<HeldActions> steps;
-    int32_t toRelease = -1;
-    std::map<int64_t, int> perCell;
-    const int cellCap = getenv("CELL_CAP") ? atoi(getenv("CELL_CAP")) : 0;
-    std::map<std::pair<int,int>, int> expandedAt;  // once the state expanded now has been reached
-    const bool debug = getenv("SOLVE_DEBUG") != nullptr;
-    double bestToGo = 1e18, nextReport = 1.0;
-    double bestX = 0, bestY = 0; int64_t bestTotal = 0, bestId = 0;
-    while (!open.empty() && !result.found) {
-        if (elapsed() > limits.seconds || nodes.size() >= limits.maximumStates)
-            break;
-        if (debug && elapsed() > nextReport) {
-            nextReport += 1.0;
-            fprintf(stderr, "replayed=%llu t=%.0f states=%llu open=%zu held=%zu best toGo=%.1f at (%.0f,%.0f) frame %lld; head f=%.0f g=%d\n", (unsigned long long)replayed, elapsed(), (unsigned long long)result.states, open.size(), held.size(), bestToGo, bestX, bestY, (long long)bestTotal, open.top().promise, nodes[open.top().id].total);
-        }
-        const int32_t id = open.top().id;
-        open.pop();
-        if (id != 0) {
-            const int32_t parent = nodes[static_cast<size_t>(id)].parent;
-            if (--waiting[static_cast<size_t>(parent)] == 0)
-                toRelease = parent;
-        }
-        const int32_t total = nodes[static_cast<size_t>(id)].total;
-        // A state reached again sooner since it was queued is not worth expanding.
-        if (id != 0) {
-            reach(id);
-            if (toRelease >= 0) {
-                release(toRelease);
-                toRelease = -1;
-            }
-            auto known = seen.find(stateKey(level, total));
-            if (known != seen.end() && known->second < total)
-                continue;
-            hold(id);
-        }
-        const LevelSnapshot& from = *slots[static_cast<size_t>(nodes[static_cast<size_t>(id)].slot)];
-        if (id == 0)
-            level.restore(from);
-        if (debug) ++expandedAt[{(int)std::floor(level.player()->x() / 32), (int)std::floor(level.player()->y() / 32)}];
-        {
-            double tg = estimate();
-            if (tg < bestToGo) { bestToGo = tg; bestId = id; bestX = level.player()->x(); bestY = level.player()->y(); bestTotal = total; }
-        }
-        steps.assign(std::begin(walkingSteps), std::end(walkingSteps));
-        if (level.player()->canClimb())
-            steps.insert(steps.end(), std::begin(climbingSteps), std::end(climbingSteps));
-        if (level.player()->magic().canCast() && enemyNear(level))
-            steps.insert(steps.end(), std::begin(castingSteps), std::end(castingSteps));
-        bool restored = true;
-        for (HeldActions held : steps) {
-            if (!restored)
-                level.restore(from);
-            restored = false;
-            int frames = 0;
-            bool lost = false;
-            while (frames < stepFrames) {
-                playFrame(level, held);
-                ++frames;
-                const PlayerObject& player = *level.player();
-                if (level.takeRestarted() || player.lives() < livesAtStart ||
-                    player.hasProperty(Property::dying) || player.y() > bottom) {
-                    lost = true;
-                    break;
-                }
-                if (player.hasProperty(Property::finishedLevel))
-                    break;
-            }
-            // Play queues sound effects that nobody plays here.
-            discardQueuedSounds();
-            if (lost)
-                continue;
-            if (level.player()->hasProperty(Property::finishedLevel)) {
-                finish(id, held, frames);
-                break;
-            }
-            auto [place, made] = seen.try_emplace(stateKey(level, total + frames), total + frames);
-            if (!made) {
-                if (place->second <= total + frames)
-                    continue;
-                place->second = total + frames;
-            }
-            if (cellCap > 0) {
-                const PlayerObject& p = *level.player();
-                int64_t cx = (int64_t)std::floor(p.x() / 32.0), cy = (int64_t)std::floor(p.y() / 32.0);
-                int64_t mode = (p.onGround() ? 1 : 0) | (p.inWater() ? 2 : 0) | (p.canClimb() ? 4 : 0) | (p.carriedVx() != 0.0 ? 8 : 0);
-                int64_t cellId = (cx * 4096 + cy) * 16 + mode;
-                if (++perCell[cellId] > cellCap)
-                    continue;
-            }
-            addNode(id, held, frames, total + frames);
-        }
-    }
-    result.seconds = elapsed();
-    if (debug) {
-        std::map<int, std::map<int,int>> byRow;
-        for (auto& e : expandedAt) byRow[e.first.second][e.first.first] = e.second;
-        for (auto& r : byRow) { fprintf(stderr, "row %d:", r.first); for (auto& c : r.second) fprintf(stderr, " %d:%d", c.first, c.second); fprintf(stderr, "\n"); }
-    }
-    if (debug && !result.found) {
-        finish(bestId, 0, 0);
-        result.found = false;
-    }
-    if (debug) {
-        size_t words = 0, maxWords = 0; std::string maxName;
-        for (const auto& object : level.objects()) { words += object->properties().size(); if (object->properties().size() > maxWords) { maxWords = object->properties().size(); maxName = object->className(); } }
-        fprintf(stderr, "objects=%zu active=%zu words=%zu max=%zu (%s)\n", level.objects().size(), level.activeObjects().size(), words, maxWords, maxName.c_str());
-    }
-    return result;
+    return Search(level, limits).run();
 }

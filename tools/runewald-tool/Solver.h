@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include <cstdlib>
 
 class Level;
 
@@ -26,12 +25,11 @@ void playFrame(Level& level, HeldActions held);
 
 struct SolveLimits {
     double seconds = 60.0;  // of searching; the wall clock only ends a search
-    // States made at most (a few dozen bytes each), which bounds the memory
-    // with the held snapshots.
-    size_t maximumStates = 4000000;
-    // Snapshots held at most: of the states expanded last. Any other state is
-    // played again from the nearest state above it that holds one.
-    size_t maximumSnapshots = getenv("MAX_SNAP") ? atoi(getenv("MAX_SNAP")) : 3000;
+    // States made at most; each is a record of a few dozen bytes.
+    size_t maximumStates = 3000000;
+    // Heap bytes the held snapshots may take; beyond, states are played again
+    // from further up instead. Only the time depends on it, not the way found.
+    uint64_t snapshotBytes = uint64_t{768} << 20;
 };
 
 struct SolveResult {
@@ -39,12 +37,19 @@ struct SolveResult {
     std::vector<HeldActions> frames;  // what is held in each frame, to the finish
     uint64_t states = 0;              // states reached and kept
     double seconds = 0.0;
+    // Where the search came nearest to a finish, by its estimate of the frames
+    // still to go: for a designer asking where a level cannot be passed.
+    double nearest = 0.0;
+    double nearestX = 0.0;  // the player's place there, world units
+    double nearestY = 0.0;
+    int32_t nearestFrame = 0;
 };
 
 // Searches held actions from the level's current state until its player has
 // "Finished level", never dying or losing a life. Best-first over snapshots of
 // the real play: macro steps of a few frames, duplicates folded by quantised
-// state, guided by a walk over the tile grid to the nearest finish that knows
-// roughly how high a jump goes; casting where an enemy is near. Leaves the
-// level in some state of the search.
+// state and a bound on the states in each cell, guided by a walk over the tile
+// grid to the nearest finish that knows roughly how high a jump goes and where
+// platforms go; casting where an enemy is near. Leaves the level in some state
+// of the search.
 SolveResult solveLevel(Level& level, const SolveLimits& limits);
