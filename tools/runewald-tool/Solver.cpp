@@ -280,6 +280,7 @@ void Search::reach(int32_t id)
         chain_.push_back(id);
         id = nodes_[static_cast<size_t>(id)].parent;
     }
+    result_.replayedSteps += chain_.size();
     level_.restore(*slots_[static_cast<size_t>(nodes_[static_cast<size_t>(id)].slot)]);
     for (auto step = chain_.rbegin(); step != chain_.rend(); ++step) {
         const Node& node = nodes_[static_cast<size_t>(*step)];
@@ -342,9 +343,9 @@ void Search::expand(int32_t id)
             if (place->second <= total + frames)
                 continue;
             place->second = total + frames;
-        } else if (++perCell_[cellKey(level_)] > statesPerCell) {
-            continue;
         }
+        if (++perCell_[cellKey(level_)] > statesPerCell)
+            continue;
         addNode(id, held, frames, total + frames);
     }
 }
@@ -393,6 +394,7 @@ SolveResult Search::run()
         expand(id);
     }
     result_.seconds = elapsed();
+    result_.snapshots = slots_.size();
     return result_;
 }
 

@@ -29,13 +29,16 @@ struct SolveLimits {
     size_t maximumStates = 3000000;
     // Heap bytes the held snapshots may take; beyond, states are played again
     // from further up instead. Only the time depends on it, not the way found.
-    uint64_t snapshotBytes = uint64_t{768} << 20;
+    uint64_t snapshotBytes = uint64_t{512} << 20;
 };
 
 struct SolveResult {
     bool found = false;
     std::vector<HeldActions> frames;  // what is held in each frame, to the finish
     uint64_t states = 0;              // states reached and kept
+    // Steps played again to put back states whose snapshot had been let go.
+    uint64_t replayedSteps = 0;
+    uint64_t snapshots = 0;  // held at most at once
     double seconds = 0.0;
     // Where the search came nearest to a finish, by its estimate of the frames
     // still to go: for a designer asking where a level cannot be passed.
