@@ -121,6 +121,8 @@ TEST_F(SolveFixture, AWalledInGateEndsTheSearchWithinItsTime)
     std::string last = lastLine(sealed.err);
     ASSERT_EQ(last.rfind("no way to the finish found in ", 0), 0u) << sealed.err;
     EXPECT_LE(std::stod(last.substr(30)), 2.5) << last;
+    // Why, for the designer: the grid has no way to the gate at all.
+    EXPECT_NE(last.find("); no open cells lead to a finish"), std::string::npos) << last;
     EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/way.txt"));
 }
 

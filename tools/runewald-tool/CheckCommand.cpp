@@ -75,12 +75,7 @@ bool checkLevel(const Game& game, const std::string& fileName, const CheckOption
         limits.seconds = options.solveSeconds;
         SolveResult result = solveLevel(level, limits);
         if (!result.found) {
-            char line[160];
-            snprintf(line, sizeof line,
-                     ": warning: no way to the finish found in %.1f seconds (%llu states "
-                     "explored)",
-                     result.seconds, static_cast<unsigned long long>(result.states));
-            warnings.push_back(fileName + line);
+            warnings.push_back(fileName + ": warning: " + noWayMessage(result));
         }
     }
     bool clean = warnAbout(warnings);

@@ -160,11 +160,7 @@ int solveCommand(const std::vector<std::string>& arguments)
     limits.seconds = options.seconds;
     SolveResult result = solveLevel(level, limits);
     if (!result.found) {
-        fprintf(stderr,
-                "no way to the finish found in %.1f seconds (%llu states explored); nearest "
-                "at x %.0f, y %.0f after %d frames, about %.0f frames from a finish\n",
-                result.seconds, static_cast<unsigned long long>(result.states), result.nearestX,
-                result.nearestY, result.nearestFrame, result.nearest);
+        fprintf(stderr, "%s\n", noWayMessage(result).c_str());
         return exitRunFailed;
     }
     const std::vector<std::string>& listed = game.levelFiles();

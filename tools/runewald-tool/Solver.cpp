@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -366,6 +367,9 @@ SolveResult Search::run()
     addNode(-1, 0, 0, 0);
     hold(0);
     result_.nearest = estimate();
+    result_.finishInReach = result_.nearest < 1.0e9;
+    result_.nearestX = level_.player()->x();
+    result_.nearestY = level_.player()->y();
     while (!open_.empty() && !result_.found) {
         if (elapsed() > limits_.seconds || nodes_.size() >= limits_.maximumStates)
             break;
@@ -403,4 +407,22 @@ SolveResult Search::run()
 SolveResult solveLevel(Level& level, const SolveLimits& limits)
 {
     return Search(level, limits).run();
+}
+
+std::string noWayMessage(const SolveResult& result)
+{
+    char line[256];
+    if (!result.finishInReach) {
+        snprintf(line, sizeof line,
+                 "no way to the finish found in %.1f seconds (%llu states explored); no open "
+                 "cells lead to a finish",
+                 result.seconds, static_cast<unsigned long long>(result.states));
+        return line;
+    }
+    snprintf(line, sizeof line,
+             "no way to the finish found in %.1f seconds (%llu states explored); nearest at "
+             "x %.0f, y %.0f after %d frames, about %.0f frames from a finish",
+             result.seconds, static_cast<unsigned long long>(result.states), result.nearestX,
+             result.nearestY, result.nearestFrame, result.nearest);
+    return line;
 }

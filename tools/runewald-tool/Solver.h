@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Level;
@@ -40,6 +41,8 @@ struct SolveResult {
     uint64_t replayedSteps = 0;
     uint64_t snapshots = 0;  // held at most at once
     double seconds = 0.0;
+    // Whether any open cells lead from the start to a finish at all.
+    bool finishInReach = false;
     // Where the search came nearest to a finish, by its estimate of the frames
     // still to go: for a designer asking where a level cannot be passed.
     double nearest = 0.0;
@@ -56,3 +59,8 @@ struct SolveResult {
 // platforms go; casting where an enemy is near. Leaves the level in some state
 // of the search.
 SolveResult solveLevel(Level& level, const SolveLimits& limits);
+
+// "no way to the finish found in 60.0 seconds (N states explored); nearest at
+// x X, y Y after F frames, about E frames from a finish" (or "; no open cells
+// lead to a finish"), for a search that found none.
+std::string noWayMessage(const SolveResult& result);
