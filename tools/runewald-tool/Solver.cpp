@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -48,8 +49,10 @@ constexpr double objectUnit = 8.0;
 constexpr double nearCells = 3.0;  // farther objects count by their flags only
 // States kept for each cell the player can be in, told apart by how it is
 // there (standing, swimming, climbing, carried, how much mana): a corner where
-// the estimate leads nowhere fills up, and the search goes on elsewhere.
-constexpr int statesPerCell = 400;
+// the estimate leads nowhere fills up, and the search goes on elsewhere. A
+// search that runs out of states after dropping some starts over with four
+// times as many, so that only a search that dropped none says there is no way.
+constexpr int32_t firstStatesPerCell = 400;
 
 // The held sets tried from every state; climbing only where a ladder was touched.
 const HeldActions walkingSteps[] = {
@@ -127,7 +130,7 @@ uint64_t stateKey(const Level& level)
     return key.value();
 }
 
-// The cell the player is in and how it is there; see statesPerCell.
+// The cell the player is in and how it is there; see firstStatesPerCell.
 std::tuple<int64_t, int64_t, int> cellKey(const Level& level)
 {
     const PlayerObject& player = *level.player();
@@ -187,6 +190,8 @@ private:
     void reach(int32_t id);
     void expand(int32_t id);
     void finish(int32_t last, HeldActions held, int frames);
+    void start();
+    void searchFromStart();
     double elapsed() const
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -205,6 +210,8 @@ private:
     std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<OpenEntry>> open_;
     std::map<uint64_t, int32_t> seen_;  // quantised state -> fewest frames to it
     std::map<std::tuple<int64_t, int64_t, int>, int32_t> perCell_;
+    int32_t statesPerCell_ = firstStatesPerCell;
+    bool dropped_ = false;  // whether the bound per cell dropped a state
 
     std::vector<std::unique_ptr<LevelSnapshot>> slots_;
     std::vector<int32_t> freeSlots_;
@@ -345,34 +352,43 @@ void Search::expand(int32_t id)
                 continue;
             place->second = total + frames;
         }
-        if (++perCell_[cellKey(level_)] > statesPerCell)
+        if (++perCell_[cellKey(level_)] > statesPerCell_) {
+            dropped_ = true;
             continue;
+        }
         addNode(id, held, frames, total + frames);
     }
 }
 
-SolveResult Search::run()
+// The start as the only state, its snapshot in the first slot; every other
+// slot free.
+void Search::start()
 {
-    if (!level_.player())
-        return result_;
-    // Steps still to go from the player's centre.
-    guide_ = std::make_unique<NavigationField>(level_, true);
-    if (estimate() >= 1.0e9)
-        guide_ = std::make_unique<NavigationField>(level_, false);
-    livesAtStart_ = level_.player()->lives();
-    bottom_ = static_cast<double>(level_.height()) * level_.tiles().blockSize();
-    stepLength_ = level_.tiles().blockSize() / PlayerObject::topSpeed;
-
+    nodes_.clear();
+    open_ = {};
+    seen_.clear();
+    perCell_.clear();
+    held_.clear();
+    freeSlots_.clear();
+    for (size_t slot = slots_.size(); slot > 1; --slot)
+        freeSlots_.push_back(static_cast<int32_t>(slot - 1));
+    dropped_ = false;
+    if (!slots_.empty())
+        level_.restore(*slots_.front());
     seen_[stateKey(level_)] = 0;
     addNode(-1, 0, 0, 0);
-    hold(0);
-    result_.nearest = estimate();
-    result_.finishInReach = result_.nearest < 1.0e9;
-    result_.nearestX = level_.player()->x();
-    result_.nearestY = level_.player()->y();
+    if (slots_.empty())
+        hold(0);
+    else
+        nodes_.front().slot = 0;
+}
+
+void Search::searchFromStart()
+{
+    start();
     while (!open_.empty() && !result_.found) {
         if (elapsed() > limits_.seconds || nodes_.size() >= limits_.maximumStates)
-            break;
+            return;
         const int32_t id = open_.top().id;
         open_.pop();
         reach(id);
@@ -396,6 +412,30 @@ SolveResult Search::run()
             result_.nearestFrame = node.total;
         }
         expand(id);
+    }
+}
+
+SolveResult Search::run()
+{
+    if (!level_.player())
+        return result_;
+    // Steps still to go from the player's centre.
+    guide_ = std::make_unique<NavigationField>(level_, true);
+    if (estimate() >= 1.0e9)
+        guide_ = std::make_unique<NavigationField>(level_, false);
+    livesAtStart_ = level_.player()->lives();
+    bottom_ = static_cast<double>(level_.height()) * level_.tiles().blockSize();
+    stepLength_ = level_.tiles().blockSize() / PlayerObject::topSpeed;
+    result_.nearest = estimate();
+    result_.finishInReach = result_.nearest < 1.0e9;
+    result_.nearestX = level_.player()->x();
+    result_.nearestY = level_.player()->y();
+
+    for (;;) {
+        searchFromStart();
+        if (result_.found || !open_.empty() || !dropped_ || statesPerCell_ > INT32_MAX / 4)
+            break;
+        statesPerCell_ *= 4;
     }
     result_.seconds = elapsed();
     result_.snapshots = slots_.size();
