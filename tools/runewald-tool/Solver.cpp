@@ -262,7 +262,9 @@ void Search::hold(int32_t id)
         const uint64_t before = heapBytes();
         slots_.push_back(std::make_unique<LevelSnapshot>(level_.snapshot()));
         const uint64_t after = heapBytes();
-        snapshotBytes_ += after > before ? after - before : 0;
+        // An allocator malloc's counters do not see (a sanitizer's) shows no
+        // growth: a kilobyte an object stands in for the measure then.
+        snapshotBytes_ += after > before ? after - before : level_.objects().size() * 1024u;
         if (snapshotBytes_ >= limits_.snapshotBytes)
             slotLimit_ = std::min(slotLimit_, slots_.size());
     }
