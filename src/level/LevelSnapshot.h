@@ -17,7 +17,9 @@ class BaseObject;
 // flag and the blocks' animations. Level::restore puts it back so exactly that
 // play goes on as if nothing had happened in between; a snapshot can be
 // restored any number of times, into the level it was taken from. Taking a
-// snapshot into one that is no longer needed reuses its memory.
+// snapshot into one that is no longer needed reuses its memory. Taking and
+// restoring note keys in the objects involved (see ObjectCopies), so one
+// snapshot serves one restore at a time.
 class LevelSnapshot {
 public:
     LevelSnapshot();

@@ -152,10 +152,11 @@ protected:
     template <typename T>
     static bool copySame(const T& source, BaseObject& target, ObjectCopies& copies)
     {
-        if (typeid(source) != typeid(T) || typeid(target) != typeid(T))
+        auto* same = dynamic_cast<T*>(&target);
+        if (same == nullptr || typeid(source) != typeid(T) || typeid(target) != typeid(T))
             return false;
         int32_t playKey = target.playKey_;
-        static_cast<T&>(target) = source;
+        *same = source;
         target.playKey_ = playKey;
         copies.addPart(source, target);
         return true;
