@@ -124,4 +124,5 @@ protected:
     // Scratch of snapshot and restore, kept for its memory.
     mutable ObjectCopies copies_;
     mutable PropertyList copyWords_;
+    mutable uint64_t snapshotsTaken_ = 0;  // names each snapshot for its objects' word marks
 };

@@ -44,6 +44,11 @@ void LevelSnapshot::wordsOf(size_t index, PropertyList& list) const
         list[i - begin] = words_[wordCodes_[i]];
 }
 
+size_t LevelSnapshot::wordCount(size_t index) const
+{
+    return wordEnds_[index] - (index == 0 ? 0 : wordEnds_[index - 1]);
+}
+
 namespace {
 
 // Makes targets[index] a copy of source: in place when it is an object of the
@@ -90,6 +95,7 @@ void Level::snapshot(LevelSnapshot& into) const
 {
     copies_.clear();
     into.clearWords();
+    into.serial_ = ++snapshotsTaken_;
     size_t wordCount = 0;
     for (const auto& object : objects_)
         wordCount += object->properties().size();
@@ -105,6 +111,7 @@ void Level::snapshot(LevelSnapshot& into) const
         copyObject(object, into.objects_, i, copies_);
         object.swapWords(copyWords_);
         into.keepWords(object.properties());
+        object.setWordsMark(into.serial_);
     }
     relinkAll(into.objects_, copies_);
     copyActive(activeObjects_, copies_, into.active_);
@@ -134,12 +141,22 @@ void Level::restore(const LevelSnapshot& snapshot)
         objects_.resize(count);
     for (size_t i = 0; i < count; ++i) {
         // The object's strings take the restored words.
-        if (i < objects_.size())
+        uint64_t mark = 0;
+        if (i < objects_.size()) {
+            mark = objects_[i]->wordsMark();
             objects_[i]->swapWords(copyWords_);
-        if (!copyObject(*snapshot.objects_[i], objects_, i, copies_))
-            inPlace = false;
-        snapshot.wordsOf(i, copyWords_);
+        }
+        const bool kept = copyObject(*snapshot.objects_[i], objects_, i, copies_);
+        inPlace = inPlace && kept;
+        const size_t words = snapshot.wordCount(i);
+        // Play since this snapshot only appended to the list (a mud block
+        // stood on gathers a word every sub-step): drop what was appended.
+        if (kept && mark == snapshot.serial_ && copyWords_.size() >= words)
+            copyWords_.resize(words);
+        else
+            snapshot.wordsOf(i, copyWords_);
         objects_[i]->swapWords(copyWords_);
+        objects_[i]->setWordsMark(snapshot.serial_);
     }
     relinkAll(objects_, copies_);
     copyActive(snapshot.active_, copies_, activeObjects_);

@@ -39,6 +39,8 @@ private:
     void keepWords(const PropertyList& list);
     // The list of the object at index, into list (whose strings' memory is reused).
     void wordsOf(size_t index, PropertyList& list) const;
+    // How many words the list of the object at index holds.
+    size_t wordCount(size_t index) const;
 
     // In the level list's order; their own property lists are empty.
     std::vector<std::unique_ptr<BaseObject>> objects_;
@@ -52,4 +54,5 @@ private:
     std::vector<uint32_t> wordCodes_;    // the lists one after another, indices into words_
     std::vector<uint32_t> wordEnds_;     // per object, where its list ends in wordCodes_
     uint32_t lastWord_ = 0;              // the code of the word kept last
+    uint64_t serial_ = 0;  // the level's count of snapshots taken, when this one was
 };

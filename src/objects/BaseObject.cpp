@@ -78,6 +78,7 @@ void BaseObject::copyFrom(const BaseObject& source)
             ::addProperty(properties_, word);
     }
     knownWords_ |= source.knownWords_;
+    wordsMark_ = 0;
     animations_.copyFrom(source.animations_);
     sounds_.copyFrom(source.sounds_);
     name_ = source.name_;
@@ -104,6 +105,7 @@ void BaseObject::resetToStart()
     vy_ = startVy_;
     properties_ = startProperties_;
     knownWords_ = startKnownWords_;
+    wordsMark_ = 0;
 }
 
 std::string BaseObject::toXml(bool asLevelObject) const
@@ -140,6 +142,7 @@ void BaseObject::addProperty(const std::string& word)
 void BaseObject::removeProperty(const std::string& word)
 {
     ::removeProperty(properties_, word);
+    wordsMark_ = 0;
     // A word added twice is still there after one removal.
     if (PropertyBits bit = knownPropertyBit(word); bit != 0 && !::hasProperty(properties_, word))
         knownWords_ &= ~bit;

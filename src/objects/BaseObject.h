@@ -69,6 +69,11 @@ public:
     // copying them: a level's snapshot keeps them in a form of its own. Swapped
     // back before play reads the object.
     void swapWords(PropertyList& words) { properties_.swap(words); }
+    // The snapshot whose words the list held when the level last took or
+    // restored one, while only words were appended since; 0 for none. A restore
+    // from that snapshot then only drops what was appended.
+    uint64_t wordsMark() const { return wordsMark_; }
+    void setWordsMark(uint64_t mark) { wordsMark_ = mark; }
 
     bool hasProperty(std::string_view word) const;
     // The same answer for a word the game knows, without looking at the list.
@@ -177,9 +182,11 @@ protected:
     std::string templateXml(const std::string& afterName, const std::string& beforeEnd) const;
 
     // Changed only through addProperty, removeProperty, copyFrom and
-    // resetToStart, which keep knownWords_ in step.
+    // resetToStart, which keep knownWords_ in step (and all but addProperty
+    // clear wordsMark_).
     PropertyList properties_;
     PropertyBits knownWords_ = 0;  // the known words among properties_
+    uint64_t wordsMark_ = 0;       // see wordsMark
     SoundSet sounds_;
     AnimationSet animations_;
     // By value: the vector keeps its memory from sub-step to sub-step.

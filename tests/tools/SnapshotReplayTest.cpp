@@ -228,3 +228,51 @@ TEST(LevelSnapshot, ContactsHeldAtTheSnapshotLeadToTheRestoredObjects)
 }
 
 }  // namespace
+
+// A restore keeps an object's list and drops only what was appended since the
+// snapshot; anything else done to the list (a word removed, a reset) makes it
+// write the whole list again.
+TEST(LevelSnapshot, WordsAppendedSinceTheSnapshotAreDroppedAndOtherChangesUndone)
+{
+    ScratchDir scratch;
+    Game game;
+    ASSERT_NO_FATAL_FAILURE(startFirstLevel(scratch, game));
+    Level& level = *game.level();
+    BaseObject& object = *level.objects().back();
+    object.addProperty("sticky");
+    const PropertyList words = object.properties();
+    ASSERT_GE(words.size(), 2u);
+    LevelSnapshot snapshot = level.snapshot();
+
+    for (int i = 0; i < 5; ++i)
+        object.addProperty("I have been stepped on");
+    level.restore(snapshot);
+    EXPECT_EQ(level.objects().back()->properties(), words) << "appended";
+
+    BaseObject& restored = *level.objects().back();
+    restored.removeProperty(words.front());
+    for (int i = 0; i < 3; ++i)
+        restored.addProperty("fall");
+    level.restore(snapshot);
+    EXPECT_EQ(level.objects().back()->properties(), words) << "a word removed first";
+    EXPECT_TRUE(level.objects().back()->hasProperty(Property::sticky));
+
+    level.objects().back()->resetToStart();
+    for (size_t i = 0; i < words.size(); ++i)
+        level.objects().back()->addProperty("fall");
+    level.restore(snapshot);
+    EXPECT_EQ(level.objects().back()->properties(), words) << "reset first";
+
+    // Another snapshot taken since, of a list without the first word, then
+    // words appended: each snapshot gives back its own list.
+    level.objects().back()->removeProperty(words.front());
+    LevelSnapshot other = level.snapshot();
+    const PropertyList otherWords = level.objects().back()->properties();
+    for (size_t i = 0; i < words.size(); ++i)
+        level.objects().back()->addProperty("fall");
+    level.restore(snapshot);
+    EXPECT_EQ(level.objects().back()->properties(), words) << "another snapshot since";
+    level.objects().back()->addProperty("fall");
+    level.restore(other);
+    EXPECT_EQ(level.objects().back()->properties(), otherWords);
+}
