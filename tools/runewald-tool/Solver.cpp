@@ -135,7 +135,8 @@ std::tuple<int64_t, int64_t, int> cellKey(const Level& level)
 {
     const PlayerObject& player = *level.player();
     const double blockSize = level.tiles().blockSize();
-    const double manaBand = std::min(3.0, std::floor(player.magic().mana() / 10.0));
+    // A hurt may leave the mana below 0.
+    const double manaBand = std::clamp(std::floor(player.magic().mana() / 10.0), 0.0, 3.0);
     int how = (player.onGround() ? 1 : 0) | (player.inWater() ? 2 : 0) |
               (player.canClimb() ? 4 : 0) | (player.carriedVx() != 0.0 ? 8 : 0) |
               static_cast<int>(manaBand) << 4;
