@@ -38,9 +38,15 @@ namespace {
 // Frames each step holds its actions.
 constexpr int stepFrames = 4;
 // How much more the estimate counts than the frames already spent: above 1 the
-// search heads for the finish rather than proving the fastest way. At 5 riding
-// a slow lift or cart towards the finish still looks like progress.
-constexpr double estimateWeight = 5.0;
+// search heads for the finish rather than proving the fastest way, and riding a
+// slow lift or cart towards it still looks like progress. A bolder search goes
+// first, for a number of states; where it finds nothing (it may pass by the
+// jars a cast needs), a more patient one starts over.
+struct Boldness {
+    double estimateWeight;
+    size_t states;  // made at most, before the next search starts over
+};
+constexpr Boldness searches[] = {{8.0, 30000}, {5.0, SIZE_MAX}};
 // States that differ less than this count as one: the player's place and speed
 // (world units), and where the objects close to it are.
 constexpr double playerUnit = 4.0;
@@ -212,6 +218,8 @@ private:
     std::map<uint64_t, int32_t> seen_;  // quantised state -> fewest frames to it
     std::map<std::tuple<int64_t, int64_t, int>, int32_t> perCell_;
     int32_t statesPerCell_ = firstStatesPerCell;
+    double estimateWeight_ = 1.0;
+    size_t statesThisSearch_ = SIZE_MAX;
     bool dropped_ = false;  // whether the bound per cell dropped a state
 
     std::vector<std::unique_ptr<LevelSnapshot>> slots_;
@@ -240,7 +248,7 @@ void Search::addNode(int32_t parent, HeldActions held, int frames, int32_t total
     node.held = held;
     node.frames = static_cast<uint8_t>(frames);
     node.total = total;
-    node.promise = static_cast<double>(total) + estimateWeight * toGo;
+    node.promise = static_cast<double>(total) + estimateWeight_ * toGo;
     nodes_.push_back(node);
     const int32_t id = static_cast<int32_t>(nodes_.size()) - 1;
     if (parent >= 0)
@@ -390,7 +398,8 @@ void Search::searchFromStart()
 {
     start();
     while (!open_.empty() && !result_.found) {
-        if (elapsed() > limits_.seconds || nodes_.size() >= limits_.maximumStates)
+        if (elapsed() > limits_.seconds || nodes_.size() >= limits_.maximumStates ||
+            nodes_.size() >= statesThisSearch_)
             return;
         const int32_t id = open_.top().id;
         open_.pop();
@@ -434,11 +443,20 @@ SolveResult Search::run()
     result_.nearestX = level_.player()->x();
     result_.nearestY = level_.player()->y();
 
-    for (;;) {
-        searchFromStart();
-        if (result_.found || !open_.empty() || !dropped_ || statesPerCell_ > INT32_MAX / 4)
+    for (const Boldness& search : searches) {
+        estimateWeight_ = search.estimateWeight;
+        statesThisSearch_ = search.states;
+        statesPerCell_ = firstStatesPerCell;
+        for (;;) {
+            searchFromStart();
+            if (result_.found || !open_.empty() || !dropped_ || statesPerCell_ > INT32_MAX / 4)
+                break;
+            statesPerCell_ *= 4;
+        }
+        // Found, out of time, or out of states without dropping any: no way.
+        if (result_.found || elapsed() > limits_.seconds || open_.empty() ||
+            nodes_.size() >= limits_.maximumStates)
             break;
-        statesPerCell_ *= 4;
     }
     result_.seconds = elapsed();
     result_.snapshots = slots_.size();
