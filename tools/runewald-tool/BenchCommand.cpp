@@ -12,7 +12,6 @@
 #include "level/Level.h"
 
 #include <libxml/parser.h>
-#include <malloc.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +23,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 
@@ -154,8 +154,11 @@ bool play(Game& game, uint32_t index, const std::vector<ScriptEvent>& script, bo
     return !meter.failed();
 }
 
-// Simulation and drawing of every level of game.xml in the current directory.
-bool benchBundledLevels(const BenchOptions& options, BenchMeter& meter)
+// Calls measure for every level of game.xml in the current directory with the
+// events of its replay (none where it has none); false as soon as one fails.
+bool eachBundledLevel(const BenchOptions& options,
+                      const std::function<bool(Game&, uint32_t, const std::string&,
+                                               const std::vector<ScriptEvent>&)>& measure)
 {
     Game game;
     if (!game.init())
@@ -167,8 +170,19 @@ bool benchBundledLevels(const BenchOptions& options, BenchMeter& meter)
         auto replay = options.replays.find(index);
         if (replay != options.replays.end() && !loadInputScript(replay->second, script))
             return false;
-        Figure simulation{"simulation " + levels[index], "/frame", {}, {}};
-        Figure drawing{"drawing " + levels[index], "/frame", {}, {}};
+        if (!measure(game, index, levels[index], script))
+            return false;
+    }
+    return true;
+}
+
+// Simulation and drawing of every level of game.xml in the current directory.
+bool benchBundledLevels(const BenchOptions& options, BenchMeter& meter)
+{
+    return eachBundledLevel(options, [&](Game& game, uint32_t index, const std::string& name,
+                                         const std::vector<ScriptEvent>& script) {
+        Figure simulation{"simulation " + name, "/frame", {}, {}};
+        Figure drawing{"drawing " + name, "/frame", {}, {}};
         // The same play four times (the broad phase changes nothing in it), one
         // part measured in each, so no measurement disturbs another.
         if (!play(game, index, script, true, meter, options.frames, Measure::Update,
@@ -182,17 +196,11 @@ bool benchBundledLevels(const BenchOptions& options, BenchMeter& meter)
             return false;
         printFigure(simulation, meter);
         printFigure(drawing, meter);
-    }
-    return true;
+        return true;
+    });
 }
 
 uint64_t processorNanoseconds();
-
-// Heap bytes in use, malloc's own bookkeeping included.
-uint64_t heapBytes()
-{
-    return static_cast<uint64_t>(mallinfo2().uordblks);
-}
 
 // Snapshots and restores of every level of game.xml after its first frames of
 // play: two snapshots some frames apart restored in turn, each followed by a
@@ -200,16 +208,8 @@ uint64_t heapBytes()
 // snapshot whose memory is reused. Also the heap bytes one snapshot holds.
 bool benchSnapshots(const BenchOptions& options, BenchMeter& meter)
 {
-    Game game;
-    if (!game.init())
-        return false;
-    restoreStopSignals();
-    std::vector<std::string> levels = game.levelFiles();
-    for (uint32_t index = 0; index < levels.size(); ++index) {
-        std::vector<ScriptEvent> script;
-        auto replay = options.replays.find(index);
-        if (replay != options.replays.end() && !loadInputScript(replay->second, script))
-            return false;
+    return eachBundledLevel(options, [&](Game& game, uint32_t index, const std::string& name,
+                                         const std::vector<ScriptEvent>& script) {
         std::vector<uint64_t> unused;
         if (!play(game, index, script, true, meter, options.frames, Measure::Update, unused))
             return false;
@@ -236,12 +236,12 @@ bool benchSnapshots(const BenchOptions& options, BenchMeter& meter)
         uint64_t reusing = processorNanoseconds() - started;
         printf("snapshot+restore %s: %.0f /s, reusing the snapshot %.0f /s, %llu bytes a "
                "snapshot, %zu objects\n",
-               levels[index].c_str(), rounds * 1e9 / static_cast<double>(fresh),
+               name.c_str(), rounds * 1e9 / static_cast<double>(fresh),
                rounds * 1e9 / static_cast<double>(reusing),
                static_cast<unsigned long long>(bytes), level.objects().size());
         fflush(stdout);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Processor time (user plus system) of the calling thread, in nanoseconds: what
@@ -366,16 +366,8 @@ void printHandheld(const std::string& what, const std::string& level,
 // SDL's own blits of the frame's images as the floor.
 bool benchHandheld(const BenchOptions& options, BenchMeter& meter)
 {
-    Game game;
-    if (!game.init())
-        return false;
-    restoreStopSignals();
-    std::vector<std::string> levels = game.levelFiles();
-    for (uint32_t index = 0; index < levels.size(); ++index) {
-        std::vector<ScriptEvent> script;
-        auto replay = options.replays.find(index);
-        if (replay != options.replays.end() && !loadInputScript(replay->second, script))
-            return false;
+    return eachBundledLevel(options, [&](Game& game, uint32_t index, const std::string& name,
+                                         const std::vector<ScriptEvent>& script) {
         ScriptPlayer player(script, nullptr, nullptr);
         VirtualClock clock;
         game.setPlatform(&player, &player, &clock);
@@ -390,14 +382,14 @@ bool benchHandheld(const BenchOptions& options, BenchMeter& meter)
         game.setPlatform(nullptr, nullptr, nullptr);
         if (meter.failed())
             return false;
-        printHandheld("update", levels[index], costs,
+        printHandheld("update", name, costs,
                       [](const FrameCost& cost) { return cost.update; }, meter);
-        printHandheld("drawing", levels[index], costs,
+        printHandheld("drawing", name, costs,
                       [](const FrameCost& cost) { return cost.draw; }, meter);
-        printHandheld("frame", levels[index], costs,
+        printHandheld("frame", name, costs,
                       [](const FrameCost& cost) { return cost.update + cost.draw; }, meter);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Runs load with the standard error stream sent to /dev/null: a big level's

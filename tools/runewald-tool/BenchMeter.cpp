@@ -1,5 +1,7 @@
 #include "BenchMeter.h"
 
+#include <malloc.h>
+
 // Debian's valgrind package brings the header; a build without it counts time.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -182,4 +184,9 @@ bool BenchMeter::readCountFile(uint64_t& count)
         return false;
     }
     return true;
+}
+
+uint64_t heapBytes()
+{
+    return static_cast<uint64_t>(mallinfo2().uordblks);
 }

@@ -45,3 +45,7 @@ private:
     uint64_t elapsed_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
+
+// Heap bytes in use, malloc's own bookkeeping included (0 where another
+// allocator, such as a sanitizer's, stands in for malloc).
+uint64_t heapBytes();

@@ -1,13 +1,12 @@
 #include "Solver.h"
 
+#include "BenchMeter.h"
 #include "NavigationField.h"
 
 #include "audio/SoundSystem.h"
 #include "core/PlayControls.h"
 #include "level/Level.h"
 #include "objects/PlayerObject.h"
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -148,12 +147,6 @@ std::tuple<int64_t, int64_t, int> cellKey(const Level& level)
               static_cast<int>(manaBand) << 4;
     return {static_cast<int64_t>(std::floor(player.x() / blockSize)),
             static_cast<int64_t>(std::floor(player.y() / blockSize)), how};
-}
-
-// Heap bytes in use: what the held snapshots cost is measured, not guessed.
-uint64_t heapBytes()
-{
-    return static_cast<uint64_t>(mallinfo2().uordblks);
 }
 
 // A best-first search over snapshots of the real play. Every state made is a
